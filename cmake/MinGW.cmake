@@ -1,0 +1,4 @@
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_CXX_COMPILER ${VK_TRIPLE}-g++-posix)
+set(CMAKE_C_COMPILER ${VK_TRIPLE}-gcc-posix)
+set(CMAKE_RC_COMPILER ${VK_TRIPLE}-windres)

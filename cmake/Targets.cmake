@@ -1,0 +1,62 @@
+# The kinds of target that a folder can be. Each takes the sources in and below the calling folder.
+
+function(vk_glob variable)
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${ARGN})
+    set(${variable} ${files} PARENT_SCOPE)
+endfunction()
+
+function(vk_compile_with_platform target)
+    target_precompile_headers(${target} REUSE_FROM vk_precompiled)
+    add_dependencies(${target} vk_generated)
+endfunction()
+
+# vk_library(name libraries...): a layer. Its .rc files, which an archive would lose, become name_resources.
+function(vk_library name)
+    vk_glob(sources *.cpp)
+    list(FILTER sources EXCLUDE REGEX "/(Exports|Main)\\.cpp$")
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_link_libraries(${name} PUBLIC ${ARGN})
+        vk_compile_with_platform(${name})
+    else()
+        add_library(${name} INTERFACE)
+        target_link_libraries(${name} INTERFACE ${ARGN})
+    endif()
+
+    add_library(${name}_resources INTERFACE)
+    vk_glob(scripts *.rc)
+    if(scripts)
+        # The resource compiler reports no dependencies.
+        vk_glob(inputs *Ids.h *.xml *.bmp *.ico *.manifest)
+        file(GLOB shared CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/ui/*Ids.h)
+        set_source_files_properties(${scripts} PROPERTIES OBJECT_DEPENDS "${inputs};${shared}")
+        add_library(${name}_scripts OBJECT ${scripts})
+        target_link_libraries(${name}_resources INTERFACE $<TARGET_OBJECTS:${name}_scripts>)
+    endif()
+endfunction()
+
+# vk_embed_type_libraries(target names...): TYPELIB resources 1, 2, ... in the order given.
+function(vk_embed_type_libraries target)
+    set(number 0)
+    foreach(name IN LISTS ARGN)
+        math(EXPR number "${number} + 1")
+        list(APPEND libraries ${VK_GENERATED}/interfaces/${name}.tlb)
+        string(APPEND script "${number} TYPELIB \"interfaces/${name}.tlb\"\n")
+    endforeach()
+    set(file ${CMAKE_CURRENT_BINARY_DIR}/${target}_TypeLibraries.rc)
+    file(CONFIGURE OUTPUT ${file} CONTENT "${script}")
+    set_source_files_properties(${file} PROPERTIES OBJECT_DEPENDS "${libraries}")
+    target_sources(${target} PRIVATE ${file})
+    add_dependencies(${target} vk_generated)
+endfunction()
+
+# vk_com_server(name libraries...): a DLL in bin/ with the four exports of the folder's Exports.cpp.
+function(vk_com_server name)
+    add_library(${name} MODULE Exports.cpp ${PROJECT_SOURCE_DIR}/platform/Exports.def)
+    set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${VK_BIN})
+    target_link_libraries(${name} PRIVATE ${ARGN})
+    if(VK_BITS EQUAL 32)
+        target_link_options(${name} PRIVATE LINKER:--enable-stdcall-fixup)
+    endif()
+    vk_compile_with_platform(${name})
+endfunction()

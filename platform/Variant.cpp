@@ -1,0 +1,24 @@
+#include "platform/Variant.h"
+
+#include "platform/Bstr.h"
+#include "platform/Error.h"
+
+Variant::Variant(std::wstring_view text) : Variant() {
+    bstrVal = Bstr(text).Detach();
+    vt = VT_BSTR;
+}
+
+Variant::Variant(const wchar_t* text) : Variant() {
+    if (text) bstrVal = Bstr(text).Detach();
+    vt = VT_BSTR;
+}
+
+Variant::Variant(IUnknown* object) noexcept : Variant() {
+    if (object) object->AddRef();
+    punkVal = object;
+    vt = VT_UNKNOWN;
+}
+
+Variant::Variant(const VARIANT& other) : Variant() {
+    ThrowIfFailed(VariantCopy(this, const_cast<VARIANT*>(&other)));
+}

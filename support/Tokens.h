@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Takes the text before the first separator, and that separator, off the rest. The last token leaves it empty.
+inline std::wstring SplitFirstToken(std::wstring& rest, std::wstring_view separators) {
+    const size_t end = rest.find_first_of(separators);
+    std::wstring token = rest.substr(0, end);
+    rest.erase(0, end == rest.npos ? end : end + 1);
+    return token;
+}
