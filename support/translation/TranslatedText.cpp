@@ -1,0 +1,17 @@
+#include "support/translation/TranslatedText.h"
+
+#include "interfaces/DtmServices.h"
+#include "platform/Com.h"
+
+std::optional<std::wstring> TranslatedText(IUnknown* translation, std::wstring_view path) {
+    const auto texts = Query<IqvFdtTranslation>(translation);
+    Bstr text;
+    VARIANT_BOOL found = VARIANT_FALSE;
+    if (!texts || FAILED(texts->GetText(Bstr(path), text.Receive(), &found)) || !found) return std::nullopt;
+    return text.Text();
+}
+
+std::wstring ToolkitMessage(IUnknown* translation, long id, std::wstring_view builtIn) {
+    return TranslatedText(translation, FormatBSTR(L"localization/ToolkitMessages/Message[@id=\"%d\"]", id))
+        .value_or(std::wstring(builtIn));
+}

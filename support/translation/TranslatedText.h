@@ -1,0 +1,15 @@
+#pragma once
+
+#include <unknwn.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Lookups through the IqvFdtTranslation of an object, usually the DTM. An object without that interface, and a null
+// one, has no texts.
+
+std::optional<std::wstring> TranslatedText(IUnknown* translation, std::wstring_view path);
+
+// The numbered message in the current language, or else the built-in text.
+std::wstring ToolkitMessage(IUnknown* translation, long id, std::wstring_view builtIn = {});
