@@ -11,7 +11,7 @@ std::optional<std::wstring> TranslatedText(IUnknown* translation, std::wstring_v
     return text.Text();
 }
 
-std::wstring ToolkitMessage(IUnknown* translation, long id, std::wstring_view builtIn) {
+std::wstring ToolkitMessageText(IUnknown* translation, long id, std::wstring_view builtIn) {
     return TranslatedText(translation, FormatBSTR(L"localization/ToolkitMessages/Message[@id=\"%d\"]", id))
         .value_or(std::wstring(builtIn));
 }

@@ -12,4 +12,4 @@
 std::optional<std::wstring> TranslatedText(IUnknown* translation, std::wstring_view path);
 
 // The numbered message in the current language, or else the built-in text.
-std::wstring ToolkitMessage(IUnknown* translation, long id, std::wstring_view builtIn = {});
+std::wstring ToolkitMessageText(IUnknown* translation, long id, std::wstring_view builtIn = {});
