@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "parameters/ParamCollection.h"
+
+// The persistent parameters as a stored data set holds them.
+
+// What the data set's version text says about the records.
+struct ParameterBlockFormat {
+    bool legacyRecords = false;  // with three more values each, which are read and dropped
+    bool privateProperties = false;
+};
+
+struct StoredParameter {
+    ParameterId id;
+    CFdtVariant value;
+    ULONG flags;
+    std::optional<CFdtVariant> privateProperties;
+};
+
+using ParameterBlock = std::vector<StoredParameter>;
+
+// Both throw the stream's errors.
+ParameterBlock ReadParameterBlock(IStream* stream, ParameterBlockFormat format);
+void WriteParameterBlock(IStream* stream, const CParamCollection& parameters, ParameterBlockFormat format);
+
+// Ids that the collection does not know are dropped.
+void MergeParameterBlock(const ParameterBlock& block, CParamCollection& parameters);

@@ -1,0 +1,207 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "interfaces/DtmState.h"
+#include "interfaces/Parameters.h"
+#include "parameters/ControlNotifier.h"
+#include "parameters/ParamCollection.h"
+#include "parameters/ParameterBlock.h"
+#include "parameters/RelationEngine.h"
+#include "platform/Com.h"
+#include "support/xml/XmlDocument.h"
+
+// What the parameter handler needs of its DTM besides the DTM's interfaces.
+class ParameterHandlerOwner {
+public:
+    // The frame is asked to save no earlier than at the end of the outermost bracket.
+    virtual void BracketModification(bool begin) = 0;
+    virtual void MarkDataSetModified() = 0;
+    virtual void TraceText(const std::wstring& text) = 0;
+    // Against the schema cache; null when the text does not load.
+    virtual XmlDocument LoadDocument(std::wstring_view xml) = 0;
+
+protected:
+    ~ParameterHandlerOwner() = default;
+};
+
+struct ExportOptions {
+    const wchar_t* progressText = nullptr;
+    bool persistentOnly = false;
+    bool changedOnly = false;
+};
+
+// The only way to the DTM's parameters. The C++ operations throw ComError, E_INVALIDARG for an unknown id.
+// Storing a value calls the frame and the open controls, and device access pumps messages: both can re-enter.
+class CqvFDT_ParameterHandlerImpl : public virtual ComObject,
+                                    public virtual ParameterHandlerOwner,
+                                    public Dual<IqvFdtParameterHandler4>,
+                                    public Dual<IqvFdtParameterInfo>,
+                                    public Dual<IqvFdtParameterValidation>,
+                                    public Dual<IqvFdtParametersImportExport>,
+                                    public Dual<IqvFdtOnlineParameter> {
+public:
+    using Interfaces = InterfaceTable<IqvFdtParameterHandler4, IqvFdtParameterInfo, IqvFdtParameterValidation,
+                                      IqvFdtParametersImportExport, IqvFdtOnlineParameter>;
+
+    // IqvFdtParameterHandler4
+    STDMETHODIMP ReadDeviceParameter(VARIANT id, VARIANT_BOOL* sent) noexcept override;
+    STDMETHODIMP WriteDeviceParameter(VARIANT id, VARIANT value, VARIANT_BOOL* sent) noexcept override;
+    STDMETHODIMP GetParameterVariant(VARIANT id, VARIANT* value, BSTR* name, VARTYPE* type, VARIANT* minimum,
+                                     VARIANT* maximum, VARIANT* defaultValue, VARIANT* flags) noexcept override;
+    STDMETHODIMP SetDeviceParameterResult(VARIANT_BOOL ok, VARIANT id, VARIANT value, BSTR errorText) noexcept override;
+    STDMETHODIMP GetParameterAddress(VARIANT id, VARIANT* address) noexcept override;
+    STDMETHODIMP SetParameterVariant(VARIANT id, VARIANT* value, VARIANT* flags) noexcept override;
+    STDMETHODIMP GetParameterValue(VARIANT id, VARIANT* value) noexcept override;
+    STDMETHODIMP SetParameterValue(VARIANT id, VARIANT value) noexcept override;
+    STDMETHODIMP SetParameterAddress(VARIANT id, VARIANT address) noexcept override;
+    STDMETHODIMP GetParameterKind(VARIANT id, VARIANT* kind) noexcept override;
+    STDMETHODIMP IsAvailable(VARIANT_BOOL* available) noexcept override;
+    STDMETHODIMP LoadParameters(IUnknown* stream, VARIANT_BOOL* done) noexcept override;
+    STDMETHODIMP SaveParameters(IUnknown* stream, VARIANT_BOOL* done) noexcept override;
+    STDMETHODIMP UploadParameters(BSTR parameterPath, VARIANT_BOOL* ok) noexcept override;
+    STDMETHODIMP DownloadParameters(BSTR parameterPath, VARIANT_BOOL* ok) noexcept override;
+    STDMETHODIMP CancelTransfer(VARIANT_BOOL* ok) noexcept override;
+    STDMETHODIMP ReadDeviceParameterSync(VARIANT id, VARIANT_BOOL* ok) noexcept override;
+    STDMETHODIMP WriteDeviceParameterSync(VARIANT id, VARIANT value, VARIANT_BOOL* ok) noexcept override;
+
+    // IqvFdtParameterInfo
+    STDMETHODIMP GetParameterCount(VARIANT* count) noexcept override;
+    STDMETHODIMP GetParameterId(VARIANT position, VARIANT* id) noexcept override;
+    STDMETHODIMP GetInfo(VARIANT id, VARIANT mask, VARIANT* value) noexcept override;
+    STDMETHODIMP SetInfo(VARIANT id, VARIANT mask, VARIANT value) noexcept override;
+
+    // IqvFdtParameterValidation
+    STDMETHODIMP ValidateValue(VARIANT id, VARIANT value, long* flags) noexcept override;
+    STDMETHODIMP ValidateAndStore(VARIANT id, VARIANT value, VARIANT_BOOL* ok) noexcept override;
+
+    // IqvFdtParametersImportExport
+    STDMETHODIMP ExportParameters(BSTR* text) noexcept override;
+    STDMETHODIMP ImportParameters(BSTR text) noexcept override;
+
+    // IqvFdtOnlineParameter
+    STDMETHODIMP UploadParameters(BSTR parameterPath, BSTR invokeId, VARIANT_BOOL* ok) noexcept override;
+    STDMETHODIMP DownloadParameters(BSTR parameterPath, BSTR invokeId, VARIANT_BOOL* ok) noexcept override;
+    STDMETHODIMP CancelTransfer(BSTR name, VARIANT_BOOL* ok) noexcept override;
+
+    // Records. These are resolved copies in ascending id order, so a walk survives whatever it sets off.
+    std::vector<ParInfo> Records() const;
+    ParInfo GetResolvedParameterInfo(ParameterId id) const { return m_parameters.GetResolvedInfo(id); }
+    std::vector<ParameterId> ParameterIds() const { return m_parameters.Ids(); }
+    bool HasParameter(ParameterId id) const noexcept { return m_parameters.Contains(id); }
+    void AddParameter(ParInfo record);
+    void RemoveParameter(ParameterId id);
+    void RemoveAllParameters();
+
+    // Single members, raw: nothing is converted, marked or announced.
+    CFdtVariant GetValue(ParameterId id) const { return m_parameters.Referent(id).m_vValue; }
+    CFdtVariant GetDeviceValue(ParameterId id) const { return m_parameters.Referent(id).m_vDeviceValue; }
+    ULONG GetFlags(ParameterId id) const { return m_parameters.Referent(id).m_lFlags; }
+    void SetFlag(ParameterId id, ULONG flag, bool set);
+    CFdtVariant GetMember(ParameterId id, ParameterMember member) const { return m_parameters.GetMember(id, member); }
+    void SetMember(ParameterId id, ParameterMember member, const CFdtVariant& value);
+    void ClearDeviceValues();
+
+    // Stores a data-set value with all that follows from it: audit entry, modified mark, notifications, relations.
+    void StoreValue(ParameterId id, const CFdtVariant& value);
+    // Also tells the open controls.
+    void SetParameterFlags(ParameterId id, ULONG flags);
+    // The flags that the parameter would have with that value.
+    ULONG FlagsWithValue(ParameterId id, const VARIANT& value) const;
+    // Brings PARAM_RANGE_ERROR in line with the data-set value.
+    void RevalidateParameter(ParameterId id);
+    // The value's labels, or else the value as text; escaped for XML.
+    std::wstring GetEnumerationText(ParameterId id, const VARIANT& value) const;
+    void TranslateEnumeration(ParameterId id);
+    // Applies every parameter's relations, without reading from the device.
+    void RecalculateRelations(ValueSource changed);
+
+    DataSetState GetDataSetState() const noexcept { return m_dataSetState; }
+    void SetDataSetState(DataSetState state);
+    HRESULT NotifyControls(Notification command, const CFdtVariant& argument) const {
+        return m_controls.NotifyControls(command, argument);
+    }
+
+    // The stored data set. To load in two steps, read with ReadParameterBlock and apply when all else is read too.
+    void SetBlockFormat(ParameterBlockFormat format) noexcept { m_blockFormat = format; }
+    void ApplyParameterBlock(const ParameterBlock& block) { MergeParameterBlock(block, m_parameters); }
+
+    // The PARAMETERS text; empty when no parameter qualifies.
+    std::wstring ExportParametersText(const ExportOptions& options);
+    // Whether a persistent value has changed. Throws E_FAIL for a text that does not load.
+    bool ImportParametersDocument(std::wstring_view document, const wchar_t* progressText = nullptr);
+    // The whole of IFdtEvents::OnParameterChanged.
+    HRESULT ImportChangeDocument(std::wstring_view document);
+
+    // Transfers. All of them pump messages, and throw E_ABORT when they are cancelled.
+    bool IsCancelFlagSet() const noexcept { return m_cancelled; }
+    void SetCancelFlag(bool cancelled) noexcept { m_cancelled = cancelled; }
+    // Hold the result around a list read that has its own modification bracket.
+    ScopedValue<bool> MarkTransferRunning() { return {m_transferRunning, true}; }
+    // The key of the list, which is made from the parameters' flags when it is missing.
+    CFdtVariant GetUploadList();
+    CFdtVariant GetDownloadList();
+    void UploadParameterGroup(const CFdtVariant& listKey, const std::wstring& cancelName);
+    void DownloadParameterGroup(const CFdtVariant& listKey, const std::wstring& cancelName);
+    // Reads device values and leaves the data set alone.
+    void ReadParameterGroupQuiet(const CFdtVariant& listKey, const std::wstring& cancelName);
+
+protected:
+    CqvFDT_ParameterHandlerImpl();
+    ~CqvFDT_ParameterHandlerImpl() = default;
+
+    bool DeviceIsOnline() const;
+
+    // The device's rules: what a relation makes of its target. An empty answer leaves the target as it is.
+    virtual std::optional<bool> IsParameterValid(const Relation&) { return std::nullopt; }
+    virtual std::optional<bool> GetParameterEditable(const Relation&) { return std::nullopt; }
+    virtual CFdtVariant GetRelatedEnumeration(const Relation&) { return {}; }
+    virtual CFdtVariant GetRelatedValue(const Relation& relation) { return ChangedValueOf(relation); }
+    // The default, limit, unit, scaling, multiplier or offset, as the relation's kind says.
+    virtual CFdtVariant GetRelatedSetting(const Relation& relation);
+
+private:
+    enum class Direction { Read, Write };
+
+    // ParameterValues.cpp
+    bool SetParameterValueCore(ParameterId id, const CFdtVariant& value, bool markChanged);
+    void AuditValueChange(const std::wstring& name, const CFdtVariant& from, const CFdtVariant& to) const;
+    void CheckAndStore(ParameterId id, const VARIANT& value);
+    HRESULT NotifyParameterAction(ParameterId id, HookType type);
+
+    // DeviceAccess.cpp
+    template <class Client, auto Read>
+    HRESULT ReadThrough(const VARIANT& id, VARIANT_BOOL* done);
+    void StoreInsteadOfWriting(ParameterId id, const VARIANT& value, bool pending);
+    void StoreDeviceValue(ParameterId id, const VARIANT& value);
+
+    // GroupTransfer.cpp
+    CFdtVariant TransferList(const wchar_t* name, ULONG access);
+    void RequireTransferAllowed() const;
+    void TransferAudited(Direction direction, const CFdtVariant& listKey, const std::wstring& cancelName);
+    void TransferGroup(Direction direction, const CFdtVariant& listKey, const std::wstring& cancelName,
+                       bool withDataSet);
+
+    // RelationEffects.cpp
+    HRESULT EvaluateExpression(ParameterId id, ValueSource changed);
+    HRESULT EvaluateRelations(ParameterId id, ValueSource changed, HRESULT (RelationEngine::*raise)(const Relation&));
+    void ApplyRelation(const Relation& relation);
+    void ApplyFlagRelation(ParameterId target, ParameterFlag flag, bool set);
+    void ApplyEnumerationRelation(const Relation& relation);
+    void ApplyValueRelation(const Relation& relation);
+    void ApplyUnitRelation(const Relation& relation);
+    void ApplySettingRelation(const Relation& relation, const CFdtVariant& mask);
+    CFdtVariant ChangedValueOf(const Relation& relation) const;
+
+    CParamCollection m_parameters;
+    ControlNotifier m_controls;
+    RelationEngine m_relations;
+    DataSetState m_dataSetState = DataSetState::Default;
+    ParameterBlockFormat m_blockFormat;
+    bool m_cancelled = false;
+    bool m_transferRunning = false;
+    bool m_relationsSuspended = false;
+    bool m_recalculating = false;
+};
