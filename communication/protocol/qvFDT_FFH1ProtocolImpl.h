@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "communication/protocol/qvFDT_BaseProtocolImpl.h"
+
+class FFH1TransactRequestInfo;
+
+// The FDT bus category of Foundation Fieldbus H1.
+inline constexpr GUID kFFH1BusCategory = {0x036D1691, 0x387B, 0x11D4, {0x86, 0xE1, 0x00, 0xE0, 0x98, 0x72, 0x70, 0xB9}};
+
+// Parameters as FMS reads and writes. The key of a transaction is a packed FFH1TransactRequestInfo.
+class CqvFDT_FFH1ProtocolImpl : public CqvFDT_BaseProtocolImpl {
+public:
+    CqvFDT_FFH1ProtocolImpl() : CqvFDT_BaseProtocolImpl(kFFH1BusCategory) {}
+
+    ProtocolRequest CreateConnectRequest() override;
+    ProtocolRequest CreateDisconnectRequest(const std::wstring& reference) override;
+    ConnectionAnswer ParseConnectResponse(const std::wstring& xml) override;
+    ConnectionAnswer ParseDisconnectResponse(const std::wstring& xml, const std::wstring& reference) override;
+
+    ProtocolRequest CreateReadRequest(const VARIANT& id, const std::wstring& reference) override;
+    ProtocolRequest CreateWriteRequest(const VARIANT& id, const VARIANT& value, const std::wstring& reference,
+                                       bool useDataSetValues) override;
+    std::wstring CreateTransactRequestDocument(const VARIANT& key, const std::wstring& reference) override;
+    TransactionAnswer ParseTransactionResponse(const VARIANT& key, const std::wstring& xml) override;
+    void HandleTransactionResponse(const VARIANT& key, const std::wstring& xml) override;
+
+    std::wstring GetBusInformation() override;
+    void SetBusInformation(IUnknown* parameterDocument) override;
+
+private:
+    struct FmsAddress {
+        ULONG index = 0;
+        std::optional<ULONG> subIndex;
+    };
+    FmsAddress GetFmsAddress(const std::wstring& address);
+
+    template <class Service>
+    Service AddressedTo(const SProtocolRecord& record);
+
+    TransactionAnswer ReadAnswer(const FFH1TransactRequestInfo& request, const std::wstring& xml) const;
+    void DistributeReadResponse(const VARIANT& id, const VARIANT& bytes);
+    void HandleWriteResponse(const VARIANT& id, const VARIANT& value);
+
+    void ReportValue(ULONG id, const VARIANT& value) const;
+    // Tells the parameter model, then throws the code.
+    [[noreturn]] void Fail(HRESULT code, const VARIANT& id, const VARIANT& value, const std::wstring& text,
+                           const wchar_t* context);
+    std::wstring DescribeParameter(const VARIANT& id, const wchar_t* context);
+
+    // By address text, so that each is parsed only once.
+    std::map<std::wstring, FmsAddress> m_fmsAddresses;
+};
