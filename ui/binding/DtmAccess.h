@@ -1,0 +1,81 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "interfaces/DtmEvents.h"
+#include "interfaces/Parameters.h"
+#include "platform/ComPtr.h"
+#include "support/FdtVariant.h"
+
+// How a parameter's value is shown.
+enum DisplayType : USHORT { PARDISP_PLAIN = 0, PARDISP_ENUM = 1, PARDISP_BITENUM = 2 };
+
+// The DTM as a user interface uses it. A copy keeps the DTM alive. Unless noted, the operations throw the DTM's
+// errors, and E_POINTER when there is no DTM or it lacks the interface.
+class DtmAccess {
+public:
+    DtmAccess() = default;
+    // Throws E_NOINTERFACE for an object without parameters.
+    explicit DtmAccess(IUnknown* dtm) : m_handler(Require<IqvFdtParameterHandler4>(dtm)) {}
+
+    explicit operator bool() const noexcept { return m_handler.Get() != nullptr; }
+    IUnknown* Unknown() const noexcept { return m_handler.Get(); }
+
+    bool Exists(ULONG id) const;
+    bool IsDeviceParameter(ULONG id) const;
+    ULONG Flags(ULONG id) const;
+    VARTYPE GetParameterDataType(ULONG id) const;
+    std::pair<CFdtVariant, CFdtVariant> GetParameterLimits(ULONG id) const;
+    DisplayType GetDisplayType(ULONG id) const;
+    CFdtVariant GetEnumeration(ULONG id) const;
+    // A unit may itself be a parameter, whose value is then taken from the device or from the data set.
+    std::optional<std::wstring> GetParameterUnit(ULONG id, bool fromDevice) const;
+
+    CFdtVariant GetParameterValue(ULONG id) const;
+    void SetParameterValue(ULONG id, const CFdtVariant& value) const;
+    // The value last read; no request goes out.
+    CFdtVariant GetDeviceValue(ULONG id) const;
+    void SetDeviceValue(ULONG id, const CFdtVariant& value) const;
+
+    // The flags that the value would leave. What cannot be validated is invalid.
+    ULONG Validate(ULONG id, const CFdtVariant& value) const noexcept;
+    bool ValidateAndStore(ULONG id, const CFdtVariant& value) const;
+
+    // These two pump messages until the device has answered, and tell whether it did as it was asked.
+    bool ReadDevice(ULONG id) const noexcept;
+    bool WriteDevice(ULONG id, const CFdtVariant& value) const noexcept;
+    // These two only send the request.
+    HRESULT RequestRead(ULONG id) const noexcept;
+    HRESULT RequestWrite(ULONG id, const CFdtVariant& value) const noexcept;
+
+    bool IsOnline() const noexcept;
+    // E_FAIL when there is nobody to tell.
+    HRESULT FireEvent(DtmEvent event, const CFdtVariant& data) const noexcept;
+    // Takes and answers MessageBox codes; 0 when the user could not be asked. Pumps messages.
+    int ShowUserMessage(const std::wstring& text, const std::wstring& caption, UINT style) const noexcept;
+
+private:
+    // A reference of the caller's own: the control may be terminated while a call pumps messages.
+    template <class Interface = IqvFdtParameterHandler4>
+    ComPtr<Interface> Use() const {
+        return Require<Interface>(m_handler, E_POINTER);
+    }
+    CFdtVariant Info(ULONG id, ULONG member) const;
+
+    ComPtr<IqvFdtParameterHandler4> m_handler;
+};
+
+// Makes the changes of its lifetime one transaction of the frame's audit trail.
+class [[nodiscard]] AuditTransaction {
+public:
+    explicit AuditTransaction(DtmAccess dtm) : m_dtm(std::move(dtm)) {
+        ThrowIfFailed(m_dtm.FireEvent(DTMEVT_AUDIT_TRANSACTION, VARIANT_TRUE));
+    }
+    AuditTransaction(const AuditTransaction&) = delete;
+    AuditTransaction& operator=(const AuditTransaction&) = delete;
+    ~AuditTransaction() { m_dtm.FireEvent(DTMEVT_AUDIT_TRANSACTION, VARIANT_FALSE); }
+
+private:
+    DtmAccess m_dtm;
+};

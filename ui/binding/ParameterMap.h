@@ -1,0 +1,102 @@
+#pragma once
+
+#include <ranges>
+#include <span>
+#include <vector>
+
+#include "support/PackedRecords.h"
+#include "ui/binding/DialogMode.h"
+#include "ui/binding/ParameterRow.h"
+
+// Keeps the rows of one dialog and the parameters of a DTM in step, in both directions. Several rows may show one
+// parameter, and an operation on an id acts on all of them. The operations throw the DTM's errors.
+class ParameterMap {
+public:
+    // Where an apply has put values.
+    struct Applied {
+        bool toDevice = false;
+        bool toDataSet = false;
+    };
+
+    ParameterMap(std::span<const CActXParInfo> entries, const Dialog& dialog, const DtmAccess& dtm,
+                 const DialogMode& mode);
+
+    std::span<ParameterRow> Rows() noexcept { return m_rows; }
+    ParameterRow* FindByControl(int controlId) noexcept;
+    bool Has(ULONG id) const noexcept;
+    std::vector<ULONG> ParameterIds() const;
+    std::vector<SParamUpdateInfo> UpdateList() const;
+
+    // While these hold, a change in a control is the map's own work.
+    bool IsReading() const noexcept { return m_reading; }
+    bool IsShowing() const noexcept { return m_showing; }
+
+    void BindControls();
+    void ConnectDisplayControls(IUnknown* owner);
+    void DisconnectDisplayControls() noexcept;
+
+    // From the DTM to the dialog. A value that the user is editing is left alone.
+
+    // Pumps messages while it fetches what the device has not given yet. A row that cannot be read is hidden.
+    void ReadAllParameters();
+    // Only the DTM's local parameters.
+    void ReadStaticParameters();
+    void ShowDataSetValue(ULONG id);
+    void ShowDeviceValue(ULONG id);
+    void ShowParameterValue(ULONG id, const CFdtVariant& value);
+    void RefillEnumerationControl(ULONG id);
+    void RefreshState(ULONG id);
+
+    void SetParameterStateByID(ULONG id, ULONG state);
+    void SetEditable(bool enable);
+    bool EditingEnabled() const noexcept { return m_editingEnabled; }
+
+    // From the dialog to the DTM.
+
+    // Takes note of a change by the user. True when there is now something to apply, or to correct.
+    bool OnEdited(ParameterRow& row);
+    // The focus has left the row's control.
+    void OnLeft(ParameterRow& row);
+    bool HasEdits() const noexcept;
+    // Nothing when the content is no value of the parameter's type. Throws E_INVALIDARG for an id without a row.
+    std::optional<CFdtVariant> ReadParameterDisplayByID(ULONG id);
+    // Marks the parameter's rows modified or invalid by their content, and tells whether it is valid.
+    bool CheckParameterValue(ULONG id);
+    // False when an editable control holds an invalid value; it then has the focus.
+    bool ValidateInput();
+
+    // Writes the modified rows, in map order, and pumps messages meanwhile. At the first value that is not taken, it
+    // tells the user and throws E_FAIL; that row and those after it stay modified.
+    void Apply(Applied& applied);
+    // Writes one row at once, if it holds a valid edit.
+    void Commit(ParameterRow& row);
+    // Makes the shown value the DTM's idea of the device value. False for a value that may not be written.
+    bool StoreDeviceValue(ULONG id);
+
+private:
+    auto RowsOf(ULONG id) {
+        return m_rows | std::views::filter([id](const ParameterRow& row) { return row.parameterId == id; });
+    }
+    // The row whose content counts for the parameter: the one that the user has touched, else the first.
+    ParameterRow& SourceRow(ULONG id);
+    bool HoldsEdit(ULONG id);
+
+    void ReadRows(bool localOnly);
+    void UpdateParameter(ParameterRow& row);
+    CFdtVariant FetchValue(const ParameterRow& row);
+    void ReadParameterType(ParameterRow& row);
+    void ShowWithState(ULONG id, const CFdtVariant& value, ULONG clearedBits);
+    ULONG GetParameterState(ULONG id) const;
+    void SetParameterState(ParameterRow& row, ULONG state);
+
+    std::optional<CFdtVariant> WritableValue(ULONG id);
+    bool Write(ParameterRow& row, Applied& applied);
+    void WriteOrComplain(ParameterRow& row, Applied& applied);
+
+    std::vector<ParameterRow> m_rows;  // never resized, so a row outlasts any call
+    const DtmAccess& m_dtm;
+    const DialogMode& m_mode;
+    bool m_reading = false;
+    bool m_showing = false;
+    bool m_editingEnabled = true;
+};
