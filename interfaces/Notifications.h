@@ -35,3 +35,10 @@ enum ControlRole : long {
     AXROLE_FUNCTION = 0,
     AXROLE_PAGE = 1,
 };
+
+// The kinds of IqvFDTParamGroupDisplayEvent::OnDisplayEvent, each with its data.
+enum DisplayEvent : long {
+    DISPEVT_SELECTED = 2,       // parameter id, or a pair
+    DISPEVT_EDITED = 3,         // parameter id
+    DISPEVT_VALUE_CHANGED = 4,  // pair with the new value
+};

@@ -59,7 +59,9 @@ public:
     ControlState GetControlState() const noexcept { return m_mode.controlState; }
     void SetControlState(ControlState state) noexcept { m_mode.controlState = state; }
 
-    HRESULT FireDtmEvent(DtmEvent event, const CFdtVariant& data) const noexcept { return m_dtm.FireEvent(event, data); }
+    HRESULT FireDtmEvent(DtmEvent event, const CFdtVariant& data) const noexcept {
+        return m_dtm.FireEvent(event, data);
+    }
     // A MessageBox answer; 0 when the user could not be asked, which counts as No. Pumps messages.
     int ShowUserMessage(const std::wstring& text, const std::wstring& caption, UINT style) const noexcept {
         return m_dtm.ShowUserMessage(text, caption, style);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interfaces/StatusItems.h"
 #include "platform/window/DialogControl.h"
 #include "ui/qvFDT_BaseActiveXImpl.h"
 
@@ -30,8 +31,8 @@ protected:
                              long dialogType = AXDLG_OFFLINE);
 
     virtual void EnableApply(bool enable);
-    // For a control that has a status bar. The items and their values are those of interfaces/StatusItems.h.
-    virtual void SetStatusBarItem(long /*item*/, long /*value*/) {}
+    // For a control that has a status bar.
+    virtual void SetStatusBarItem(StatusItem, long /*value*/) {}
     virtual void SetStatusBarTranslation() {}
 
     // The document that the frame application opened the control with.

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "interfaces/Displays.h"
-#include "ui/ActXParInfo.h"
 #include "platform/window/Dialog.h"
+#include "ui/ActXParInfo.h"
 #include "ui/binding/DtmAccess.h"
 
 class EnumerationControl;
