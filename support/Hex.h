@@ -10,6 +10,8 @@
 
 using CByteBuffer = std::vector<BYTE>;
 
+std::optional<BYTE> HexDigitValue(wchar_t digit) noexcept;
+
 // Two upper-case digits for each byte.
 std::wstring BytesToHexBSTR(std::span<const BYTE> bytes);
 

@@ -1,0 +1,47 @@
+#include "support/Files.h"
+
+#include "platform/Handle.h"
+
+namespace {
+
+enum class Entries { Files, Folders };
+
+std::vector<std::wstring> List(const std::wstring& folder, const std::wstring& pattern, Entries wanted) {
+    WIN32_FIND_DATAW entry;
+    const HANDLE first = FindFirstFileW(JoinPath(folder, pattern).c_str(), &entry);
+    if (first == INVALID_HANDLE_VALUE) return {};
+
+    const Owned<HANDLE, FindClose> search(first);
+    std::vector<std::wstring> paths;
+    do {
+        const std::wstring name = entry.cFileName;
+        const Entries kind = entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY ? Entries::Folders : Entries::Files;
+        if (kind == wanted && name != L"." && name != L"..") paths.push_back(JoinPath(folder, name));
+    } while (FindNextFileW(search.get(), &entry));
+    return paths;
+}
+
+}  // namespace
+
+bool FolderExists(const std::wstring& path) noexcept {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring JoinPath(std::wstring folder, const std::wstring& name) {
+    if (!folder.ends_with(L'\\')) folder += L'\\';
+    return folder + name;
+}
+
+std::vector<std::wstring> FindFiles(const std::wstring& folder, const std::wstring& pattern) {
+    return List(folder, pattern, Entries::Files);
+}
+
+std::optional<std::wstring> FindFileRecursive(const std::wstring& folder, const std::wstring& name) {
+    // An empty folder would be the root of the drive.
+    if (folder.empty() || name.empty()) return std::nullopt;
+    if (const auto files = FindFiles(folder, name); !files.empty()) return files.front();
+    for (const std::wstring& below : List(folder, L"*", Entries::Folders))
+        if (auto path = FindFileRecursive(below, name)) return path;
+    return std::nullopt;
+}
