@@ -6,6 +6,10 @@
 
 #include "platform/ComObject.h"
 
+// How a container is to treat each of our ActiveX controls.
+inline constexpr DWORD kControlStatus = OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE | OLEMISC_INSIDEOUT |
+                                        OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_SETCLIENTSITEFIRST;
+
 // One class of an in-process server: how it is made, and what the registry says of it.
 struct ClassEntry {
     const CLSID& classId;

@@ -6,8 +6,6 @@
 namespace {
 
 constexpr int kOwnTypeLibrary = 1;
-constexpr DWORD kControlStatus = OLEMISC_RECOMPOSEONRESIZE | OLEMISC_CANTLINKINSIDE | OLEMISC_INSIDEOUT |
-                                 OLEMISC_ACTIVATEWHENVISIBLE | OLEMISC_SETCLIENTSITEFIRST;
 
 std::wstring ClassKey(const ClassEntry& entry) {
     return L"CLSID\\" + GuidInBraces(entry.classId);

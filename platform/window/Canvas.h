@@ -5,6 +5,10 @@
 #include <span>
 #include <string_view>
 
+#include "platform/Handle.h"
+
+Owned<HFONT, DeleteObject> CreatePointFont(HDC device, int points, int weight, const wchar_t* face) noexcept;
+
 // Draws on a device context, and leaves it as it was. Text is transparent, in the font of our dialogs.
 class Canvas {
 public:

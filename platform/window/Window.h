@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ComPtr.h"
 
@@ -50,12 +51,13 @@ protected:
 
     // A window of this module's plain class, with the button-face background.
     void CreatePlain(HWND parent, const RECT& place, DWORD style, DWORD extendedStyle = 0, int id = 0);
-    // Takes over a window of the plain class that a dialog template has created.
-    void Adopt(HWND plainWindow) noexcept;
+    // Takes over a window whose procedure calls Dispatch.
+    void Adopt(HWND window) noexcept;
 
+    // Registers the class on first use.
     static const wchar_t* PlainClass();
-    Handled Dispatch(const Message& message) noexcept;
-    void Attach(HWND window) noexcept { m_window = window; }
+    // Hands a message to the window's owner, if it has one.
+    static Handled Dispatch(HWND window, const Message& message) noexcept;
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT id, WPARAM wParam, LPARAM lParam) noexcept;
@@ -68,8 +70,13 @@ inline constexpr UINT WM_FORWARDMSG = 0x037F;
 
 // For any window.
 
+// A child of one of the system's classes, without a size yet. Its parent owns it.
+HWND CreateSystemChild(const wchar_t* className, HWND parent, DWORD style, DWORD extendedStyle = 0, int id = 0);
+
 std::wstring WindowText(HWND window);
 std::wstring WindowClassName(HWND window);
+// In window order, which is the tab order.
+std::vector<HWND> ChildrenOf(HWND parent);
 DWORD WindowStyle(HWND window) noexcept;
 // Whether that changed anything. The index is GWL_STYLE or GWL_EXSTYLE.
 bool ModifyStyle(HWND window, DWORD remove, DWORD add, int index = GWL_STYLE) noexcept;
@@ -77,6 +84,7 @@ RECT ClientRect(HWND window) noexcept;
 // The outer rectangle, in the client coordinates of the parent.
 RECT PlaceOf(HWND window) noexcept;
 void Place(HWND window, const RECT& place) noexcept;
+void PlaceOrHide(HWND window, const RECT& place, bool shown) noexcept;
 bool IsSelfOrInside(HWND outer, HWND window) noexcept;
 // The direct child of the parent that is or contains the window; null when the window lies elsewhere.
 HWND ChildContaining(HWND parent, HWND window) noexcept;
