@@ -22,6 +22,9 @@ struct SMinProcChannel final : CqvVAPacker {
     bool Serialize(PackedFields& fields) override { return fields.Exchange(third, text, name, first, second, keep); }
 };
 
+// From the text without braces, as data sets and documents hold it. Throws the conversion's error.
+CLSID ParseClassId(const std::wstring& text);
+
 struct ChannelEntry {
     std::wstring name;
     CLSID classId{};

@@ -85,6 +85,7 @@ private:
     std::optional<ChannelEntry> FindChannel(const std::wstring& name) const;
     // A share, because a call into a channel object may drop the set.
     std::shared_ptr<ChannelSet> RequireChannels(HRESULT missing) const;
+    std::wstring OwnerSystemTag() const;
     std::wstring ChannelPath(const std::wstring& name) const;
     ULONG StateOfChannel(const std::wstring& name) const;
 
@@ -94,8 +95,10 @@ private:
     void RegisterChannel(const ChannelEntry& entry);
     void MarkChannelsModified();
 
-    // Empty when the parameter does not exist.
+    // Both are empty when the parameter does not exist.
     CFdtVariant ChannelParameterInfo(ULONG parameterId, ULONG mask) const;
+    std::wstring ChannelParameterText(ULONG parameterId, ULONG mask) const;
+    // Null for a parameter that cannot have a channel. Without force, only an input or output variable can.
     XmlDocument GetChannelAddress(ULONG parameterId, bool force) const;
     void EnsureChannel(ULONG parameterId, const std::wstring& name, const XmlDocument& address, CFdtVariant index);
 
