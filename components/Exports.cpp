@@ -1,11 +1,17 @@
 #include <olectl.h>
 
+#include "components/channels/ChannelCollectionObject.h"
+#include "components/channels/MinimalChannelObject.h"
 #include "interfaces/VK_6930_FF_Components.h"
 #include "platform/ComServer.h"
 
 namespace {
 
-const std::initializer_list<ClassEntry> kClasses = {};
+const std::initializer_list<ClassEntry> kClasses = {
+    {CLSID_ChannelCollection, Creator<ChannelCollectionObject>, L"VK_6930_FF.ChannelCollection",
+     L"ChannelCollection Class"},
+    {CLSID_MinimalChannel, Creator<MinimalChannelObject>, L"VK_6930_FF.MinimalChannel", L"MinimalChannel Class"},
+};
 
 const ComServer kServer{LIBID_VK_6930_FF_ComponentsLib, kClasses};
 

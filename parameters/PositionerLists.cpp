@@ -47,6 +47,7 @@ void InitDeviceVerificationLists(CqvFDT_ParameterListImpl& lists) {
     for (const auto [first, last] : kUploaded)
         for (ParameterId id = first; id <= last; ++id) lists.AddListMember(upload, id);
 
-    // Empty on purpose: a list made from the parameters' flags would write the device-reset object and the control mode.
+    // Empty on purpose: a list made from the parameters' flags would write the device-reset object and the control
+    // mode.
     lists.AddList(L"DownloadList");
 }

@@ -136,7 +136,8 @@ STDMETHODIMP CqvFDT_ParameterListImpl::RemoveMembers(VARIANT key, VARIANT member
     return WithList(key, ok, [&](CParamListEntry& list) {
         size_t removed = 0;
         for (const VARIANT& unwanted : ArrayArgument(members))
-            removed += std::erase_if(list.members, [&](const auto& member) { return IsEqualVariant(member, unwanted); });
+            removed +=
+                std::erase_if(list.members, [&](const auto& member) { return IsEqualVariant(member, unwanted); });
         return removed > 0;
     });
 }

@@ -143,9 +143,9 @@ CFdtVariant ReadObject(IStream* stream, VARTYPE type) {
     value.vt = type;
     const auto classId = ReadRaw<CLSID>(stream);
     if (classId == CLSID_NULL) return value;
-    const HRESULT created = CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER,
-                                             type == VT_DISPATCH ? IID_IDispatch : IID_IUnknown,
-                                             reinterpret_cast<void**>(&value.punkVal));
+    const HRESULT created =
+        CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, type == VT_DISPATCH ? IID_IDispatch : IID_IUnknown,
+                         reinterpret_cast<void**>(&value.punkVal));
     if (created == REGDB_E_CLASSNOTREG) return value;
     ThrowIfFailed(created);
     WithPersistence(value.punkVal, [&](auto* persist) { ThrowIfFailed(persist->Load(stream)); });
