@@ -6,14 +6,7 @@
 #include <string>
 #include <vector>
 
-// A run of bits in a PDU. Bit 0 is the least significant one of the first byte.
-struct BitField {
-    ULONG offset = 0;
-    ULONG length = 0;
-
-    ULONGLONG End() const noexcept { return ULONGLONG{offset} + length; }
-    bool FitsIn(size_t bytes) const noexcept { return End() <= ULONGLONG{bytes} * CHAR_BIT; }
-};
+#include "communication/protocol/BitField.h"
 
 // Where one parameter lives in the PDU of its record.
 struct SParameterAddress {

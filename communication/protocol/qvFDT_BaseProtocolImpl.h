@@ -124,6 +124,7 @@ protected:
     // A copy, so that it outlives a table that is built anew while the parameter model is being told of a result.
     std::optional<SProtocolRecord> FindRecord(const VARIANT& id) const;
 
+    bool IsInitialized() const noexcept { return m_handler.Get() != nullptr; }
     // Throws the given code before Init and after Terminate.
     ComPtr<IqvFdtParameterHandler4> Handler(HRESULT missing = E_NOINTERFACE) const;
     CFdtVariant GetInfo(ULONG id, ULONG mask) const;
@@ -139,7 +140,10 @@ private:
     bool IsDeviceParameter(ULONG id) const;
 
     XmlDocument GetTypeInformation(ULONG id) const;
+    std::optional<std::wstring> GetTypeInformationValue(ULONG id, const wchar_t* query) const;
     VARTYPE GetBusType(ULONG id) const;
+    CFdtVariant WriteParameterToPdu(const SParameterAddress& parameter, const VARIANT& value,
+                                    std::span<BYTE> pdu) const;
     CFdtVariant GetStoredValue(ULONG id, bool useDataSetValues) const;
 
     std::vector<ULONG> GetRecordParameters(const VARIANT& listKey) const;

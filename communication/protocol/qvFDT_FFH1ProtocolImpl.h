@@ -41,6 +41,7 @@ private:
     template <class Service>
     Service AddressedTo(const SProtocolRecord& record);
 
+    static FFH1TransactRequestInfo UnpackRequest(const VARIANT& key);
     TransactionAnswer ReadAnswer(const FFH1TransactRequestInfo& request, const std::wstring& xml) const;
     void DistributeReadResponse(const VARIANT& id, const VARIANT& bytes);
     void HandleWriteResponse(const VARIANT& id, const VARIANT& value);

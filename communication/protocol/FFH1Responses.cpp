@@ -1,0 +1,125 @@
+// The answers to reads and writes, and their way into the parameter model.
+
+#include "communication/protocol/qvFDT_FFH1ProtocolImpl.h"
+#include "communication/records/Envelopes.h"
+#include "communication/records/FmsResponses.h"
+#include "parameters/ParameterFlags.h"
+#include "platform/Bstr.h"
+#include "platform/SafeArray.h"
+#include "support/Hex.h"
+#include "support/VariantConversion.h"
+#include "support/translation/TranslatedText.h"
+
+namespace {
+
+std::wstring ParameterError(const VARIANT& id, const wchar_t* text) {
+    return FormatKeyedMessage(L"Error on parameter", id, text);
+}
+
+bool ConfirmsWrite(const FFH1TransactResponseInfo& response) noexcept {
+    const auto* standard = response.Record<SqvFDT_FF_FmsStandardResponse>();
+    return standard && standard->responseType == ResponseType::FmsWrite;
+}
+
+const wchar_t* ContextOf(ServiceCode request) noexcept {
+    switch (request) {
+        case ServiceCode::FmsReadRequest: return L", ReadRequest";
+        case ServiceCode::FmsWriteRequest: return L", WriteRequest";
+        default: return L", TransactionRequest";
+    }
+}
+
+}  // namespace
+
+TransactionAnswer CqvFDT_FFH1ProtocolImpl::ReadAnswer(const FFH1TransactRequestInfo& request,
+                                                      const std::wstring& xml) const {
+    if (!IsInitialized()) Throw(E_UNEXPECTED);
+    const XmlDocument document = LoadXmlString(xml);
+    if (!document) Throw(E_FAIL);
+    FFH1TransactResponseInfo response;
+    response.FromXml(document);
+
+    TransactionAnswer answer;
+    answer.parameterId = request.requestKey;
+    const auto* read = response.Record<SqvFDT_FF_FmsReadResponse>();
+    if (request.Code() == ServiceCode::FmsReadRequest && read) {
+        const auto bytes = HexBSTRToBytes(read->data);
+        if (!bytes) answer.errorText = ParameterError(request.requestKey, L"Could not extract ByteArray!!");
+        if (bytes && !bytes->empty()) answer.data = MakeByteArray(*bytes);
+    } else if (response.Code() == ServiceCode::FmsServiceError || response.Code() == ServiceCode::CommunicationError) {
+        answer.errorText = L"unexpected response";
+    } else if (request.Code() != ServiceCode::FmsWriteRequest || !ConfirmsWrite(response)) {
+        answer.errorText = ParameterError(request.requestKey, L"Unknown response type!");
+    }
+    answer.ok = answer.errorText.empty();
+    return answer;
+}
+
+TransactionAnswer CqvFDT_FFH1ProtocolImpl::ParseTransactionResponse(const VARIANT& key, const std::wstring& xml) {
+    return ReadAnswer(UnpackRequest(key), xml);
+}
+
+void CqvFDT_FFH1ProtocolImpl::HandleTransactionResponse(const VARIANT& key, const std::wstring& xml) {
+    const FFH1TransactRequestInfo request = UnpackRequest(key);
+    const TransactionAnswer answer = ReadAnswer(request, xml);
+    if (!answer.ok) Fail(E_FAIL, request.requestKey, answer.data, answer.errorText, ContextOf(request.Code()));
+
+    if (request.Code() == ServiceCode::FmsReadRequest) {
+        DistributeReadResponse(request.requestKey, answer.data);
+    } else {
+        HandleWriteResponse(request.requestKey, request.requestValue);
+    }
+}
+
+void CqvFDT_FFH1ProtocolImpl::DistributeReadResponse(const VARIANT& id, const VARIANT& bytes) {
+    constexpr const wchar_t* kContext = L" ReadRequest";
+    const auto record = FindRecord(id);
+    if (!record) Fail(E_INVALIDARG, id, bytes, ParameterError(id, L"Unknown parameter ID!"), kContext);
+    if (bytes.vt != kByteArray) Fail(E_FAIL, id, bytes, ParameterError(id, L"Error distributing result!"), kContext);
+
+    const auto pdu = BytesOf(bytes);
+    for (const SParameterAddress& member : record->members) {
+        // A short answer is no error; what lies beyond it stays unread.
+        if (!member.field.FitsIn(pdu.size())) continue;
+        CFdtVariant value;
+        if (FAILED(Attempt([&] { value = ReadParameterFromPdu(member, pdu); }))) return;
+        ReportValue(member.id, value);
+    }
+}
+
+void CqvFDT_FFH1ProtocolImpl::HandleWriteResponse(const VARIANT& id, const VARIANT& value) {
+    const auto record = FindRecord(id);
+    if (!record) Fail(E_INVALIDARG, id, value, ParameterError(id, L"Unknown parameter address!"), L" WriteRequest");
+
+    const ULONG written = VariantToULong(id);
+    for (const SParameterAddress& member : record->members) {
+        if (member.id == written) {
+            ReportValue(member.id, value);
+        } else {
+            Attempt([&] { ReportValue(member.id, GetDeviceValue(member.id)); });
+        }
+    }
+}
+
+void CqvFDT_FFH1ProtocolImpl::ReportValue(ULONG id, const VARIANT& value) const {
+    Handler(E_UNEXPECTED)->SetDeviceParameterResult(VARIANT_TRUE, CFdtVariant(id), value, nullptr);
+}
+
+void CqvFDT_FFH1ProtocolImpl::Fail(HRESULT code, const VARIANT& id, const VARIANT& value, const std::wstring& text,
+                                   const wchar_t* context) {
+    std::wstring description;
+    Attempt([&] { description = DescribeParameter(id, context); });
+    Handler(E_UNEXPECTED)->SetDeviceParameterResult(VARIANT_FALSE, id, value, Bstr(text + description));
+    Throw(code);
+}
+
+// Throws for a parameter without an FMS address.
+std::wstring CqvFDT_FFH1ProtocolImpl::DescribeParameter(const VARIANT& id, const wchar_t* context) {
+    const ULONG number = VariantToULong(id);
+    const FmsAddress address = GetFmsAddress(VariantToBSTR(GetInfo(number, PARINFO_ADDRESS)));
+    const auto record = FindRecord(id);
+    const auto name = TranslatedText(
+        Handler().Get(), FormatBSTR(L"localization/DTM/ParameterList/Parameter[@parId=\"%d\"]/Name", number));
+    return FormatBSTR(L"%s Parameter: %s Index=%d, SubIndex=%d, BitOffset=%d", context, name.value_or(L""),
+                      address.index, address.subIndex.value_or(0), record ? record->Member(number).field.offset : 0);
+}
