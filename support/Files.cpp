@@ -45,3 +45,15 @@ std::optional<std::wstring> FindFileRecursive(const std::wstring& folder, const 
         if (auto path = FindFileRecursive(below, name)) return path;
     return std::nullopt;
 }
+
+std::string ReadFileBytes(const std::wstring& path) {
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return {};
+    const KernelHandle file(handle);
+    const DWORD size = GetFileSize(handle, nullptr);
+    if (size == INVALID_FILE_SIZE) return {};
+    std::string bytes(size, '\0');
+    DWORD read = 0;
+    bytes.resize(ReadFile(handle, bytes.data(), size, &read, nullptr) ? read : 0);
+    return bytes;
+}

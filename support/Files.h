@@ -14,3 +14,6 @@ std::vector<std::wstring> FindFiles(const std::wstring& folder, const std::wstri
 
 // Depth first; a file directly in the folder wins.
 std::optional<std::wstring> FindFileRecursive(const std::wstring& folder, const std::wstring& name);
+
+// Empty when the file cannot be read.
+std::string ReadFileBytes(const std::wstring& path);

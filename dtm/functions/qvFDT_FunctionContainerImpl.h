@@ -68,15 +68,14 @@ private:
 
     std::wstring FunctionText(long functionId, const std::wstring& item, std::wstring builtIn);
     HRESULT ChangeFunction(long functionId, BYTE mask, BYTE status, std::optional<bool> concealed) noexcept;
-    const SFunctionInfo* FunctionOfCall(BSTR functionCall) noexcept;
-    bool ControlsKnowState(DtmState first, DtmState last) const noexcept;
+    bool InAnnouncedState(DtmState first, DtmState last) const noexcept;
 
     SOpenControlEntry* FindOpenControl(std::wstring_view key) noexcept;
     void HandOver(IqvFdtActiveX4& control, bool knowsContainer, const std::wstring& key);
     void OnFunctionOpened(const std::wstring& key, long functionId);
     void AuditFunction(long functionId, const wchar_t* what);
     template <class Call>
-    HRESULT Broadcast(const Call& call);
+    HRESULT Broadcast(const Call& call) noexcept;
 
     std::vector<SFunctionInfo> m_functions;
     std::vector<SOpenControlEntry> m_openControls;

@@ -8,7 +8,7 @@
 #include "platform/ComObject.h"
 #include "platform/Dual.h"
 
-class TranslationCatalog;
+class TranslationNode;
 
 // Answers the texts of a translation document in the current language.
 class IqvFdtTranslationImpl : public virtual ComObject, public Dual<IqvFdtTranslation> {
@@ -24,8 +24,10 @@ public:
 
 protected:
     // Null until a document has been loaded.
-    const std::shared_ptr<const TranslationCatalog>& Catalog() const noexcept { return m_catalog; }
-    void SetCatalog(std::shared_ptr<const TranslationCatalog> catalog) noexcept { m_catalog = std::move(catalog); }
+    const std::shared_ptr<const TranslationNode>& Translation() const noexcept { return m_pTranslationDoc; }
+    void SetTranslation(std::shared_ptr<const TranslationNode> document) noexcept {
+        m_pTranslationDoc = std::move(document);
+    }
     const std::wstring& LanguageCode() const noexcept { return m_bsLanguageCode; }
 
     void ReportInvalidTranslation(const std::wstring& parseError);
@@ -33,6 +35,6 @@ protected:
 private:
     virtual void TraceTranslation(const std::wstring& text) = 0;
 
-    std::shared_ptr<const TranslationCatalog> m_catalog;
+    std::shared_ptr<const TranslationNode> m_pTranslationDoc;
     std::wstring m_bsLanguageCode = L"en-us";
 };
