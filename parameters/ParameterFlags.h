@@ -1,6 +1,6 @@
 #pragma once
 
-#include <windows.h>
+#include <ole2.h>
 
 // State and access of a parameter. Stored in data sets.
 enum ParameterFlag : ULONG {
@@ -26,8 +26,8 @@ enum ValueKind : USHORT {
     VALUE_KIND_PLAIN = 0,
     VALUE_KIND_ENUM = 1,
     VALUE_KIND_BITENUM = 2,
-    VALUE_KIND_INDEX = 4,  // this and the next are validated as plain values
-    VALUE_KIND_STRUCTURE = 8,
+    VALUE_KIND_PLAIN_FLOAT = VT_R4,  // these two name the type where the type information does not
+    VALUE_KIND_PLAIN_TEXT = VT_BSTR,
     VALUE_KIND_REFERENCE = 16,  // stands for the parameter whose id its data-set value holds
 };
 

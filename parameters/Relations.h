@@ -43,6 +43,6 @@ struct Relation : RelationPair {
 
 std::wstring BuildRelationText(std::span<const RelationPair> pairs);
 
-// Nothing for an expression without that part. A malformed list ends where it stops making sense.
+// Nothing for an expression without that part. A pair of an unknown kind, or without a target, is left out.
 std::vector<RelationPair> ParseRelations(std::wstring_view expression);
 std::vector<ParameterId> ParseUpdates(std::wstring_view expression);

@@ -4,28 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "interfaces/DtmEvents.h"
 #include "interfaces/DtmState.h"
 #include "interfaces/Parameters.h"
 #include "parameters/ControlNotifier.h"
 #include "parameters/ParamCollection.h"
 #include "parameters/ParameterBlock.h"
+#include "parameters/ParameterHandlerOwner.h"
 #include "parameters/RelationEngine.h"
 #include "platform/Com.h"
-#include "support/xml/XmlDocument.h"
-
-// What the parameter handler needs of its DTM besides the DTM's interfaces.
-class ParameterHandlerOwner {
-public:
-    // The frame is asked to save no earlier than at the end of the outermost bracket.
-    virtual void BracketModification(bool begin) = 0;
-    virtual void MarkDataSetModified() = 0;
-    virtual void TraceText(const std::wstring& text) = 0;
-    // Against the schema cache; null when the text does not load.
-    virtual XmlDocument LoadDocument(std::wstring_view xml) = 0;
-
-protected:
-    ~ParameterHandlerOwner() = default;
-};
 
 struct ExportOptions {
     const wchar_t* progressText = nullptr;
@@ -165,16 +152,22 @@ protected:
 private:
     enum class Direction { Read, Write };
 
+    // qvFDT_ParameterHandlerImpl.cpp
+    static ParameterId IdOf(const VARIANT& id);
+    HRESULT RaiseEvent(DtmEvent event, const CFdtVariant& data) const;
+    HRESULT GetPrivateProperty(ParameterId id, const std::wstring& name, VARIANT* value) const;
+    HRESULT SetPrivateProperty(ParameterId id, const std::wstring& name, const VARIANT& value);
+
     // ParameterValues.cpp
     bool SetParameterValueCore(ParameterId id, const CFdtVariant& value, bool markChanged);
     void AuditValueChange(const std::wstring& name, const CFdtVariant& from, const CFdtVariant& to) const;
-    void CheckAndStore(ParameterId id, const VARIANT& value);
+    bool CheckAndStore(ParameterId id, const VARIANT& value);
     HRESULT NotifyParameterAction(ParameterId id, HookType type);
 
     // DeviceAccess.cpp
     template <class Client, auto Read>
     HRESULT ReadThrough(const VARIANT& id, VARIANT_BOOL* done);
-    void StoreInsteadOfWriting(ParameterId id, const VARIANT& value, bool pending);
+    bool StoreInsteadOfWriting(ParameterId id, const VARIANT& value, bool pending);
     void StoreDeviceValue(ParameterId id, const VARIANT& value);
 
     // GroupTransfer.cpp

@@ -1,0 +1,107 @@
+// Reading and writing one parameter in the device, and taking in what the device has answered.
+
+#include "interfaces/Communication.h"
+#include "interfaces/DtmServices.h"
+#include "parameters/qvFDT_ParameterHandlerImpl.h"
+#include "support/VariantConversion.h"
+
+namespace {
+
+bool Allows(const CParamCollection& parameters, ParameterId id, ParameterFlag access) {
+    return parameters.At(id).InDevice() && parameters.Referent(id).Has(access);
+}
+
+}  // namespace
+
+template <class Client, auto Read>
+HRESULT CqvFDT_ParameterHandlerImpl::ReadThrough(const VARIANT& id, VARIANT_BOOL* done) {
+    RETURN_IF_NULL(done, E_INVALIDARG);
+    *done = VARIANT_FALSE;
+    const ParameterId parameter = IdOf(id);
+    if (!DeviceIsOnline()) return S_OK;
+
+    const auto client = Require<Client>(ControllingUnknown(), E_FAIL);
+    VARIANT_BOOL answer = VARIANT_FALSE;
+    RETURN_IF_FAILED(NotifyParameterAction(parameter, HOOK_BEFORE_READ));
+    if (Allows(m_parameters, parameter, PARAM_DEVICE_READ)) RETURN_IF_FAILED((client.Get()->*Read)(id, &answer));
+    RETURN_IF_FAILED(NotifyParameterAction(parameter, HOOK_AFTER_READ));
+    *done = answer;
+    return S_OK;
+}
+
+STDMETHODIMP CqvFDT_ParameterHandlerImpl::ReadDeviceParameter(VARIANT id, VARIANT_BOOL* sent) noexcept try {
+    return ReadThrough<IqvFdtCommunicationClient4, &IqvFdtCommunicationClient4::ReadParameter>(id, sent);
+} CATCH_AS_HRESULT
+
+STDMETHODIMP CqvFDT_ParameterHandlerImpl::ReadDeviceParameterSync(VARIANT id, VARIANT_BOOL* ok) noexcept try {
+    return ReadThrough<IqvFdtSyncCommunicationClient, &IqvFdtSyncCommunicationClient::ReadParameterSync>(id, ok);
+} CATCH_AS_HRESULT
+
+STDMETHODIMP CqvFDT_ParameterHandlerImpl::WriteDeviceParameter(VARIANT id, VARIANT value, VARIANT_BOOL* sent) noexcept try {
+    RETURN_IF_NULL(sent, E_INVALIDARG);
+    *sent = VARIANT_FALSE;
+    const ParameterId parameter = IdOf(id);
+    const bool writable = Allows(m_parameters, parameter, PARAM_DEVICE_WRITE);
+
+    VARIANT_BOOL answer = VARIANT_FALSE;
+    if (writable && DeviceIsOnline()) {
+        const auto client = Require<IqvFdtCommunicationClient4>(ControllingUnknown(), E_FAIL);
+        RETURN_IF_FAILED(client->WriteParameter(id, value, &answer));
+    } else {
+        answer = ToVariantBool(StoreInsteadOfWriting(parameter, value, writable));
+    }
+    *sent = answer;
+    return S_OK;
+} CATCH_AS_HRESULT
+
+STDMETHODIMP CqvFDT_ParameterHandlerImpl::WriteDeviceParameterSync(VARIANT id, VARIANT value, VARIANT_BOOL* ok) noexcept try {
+    RETURN_IF_NULL(ok, E_INVALIDARG);
+    *ok = VARIANT_FALSE;
+    const ParameterId parameter = IdOf(id);
+    if (!DeviceIsOnline()) return S_OK;
+
+    const auto client = Require<IqvFdtSyncCommunicationClient>(ControllingUnknown(), E_FAIL);
+    VARIANT_BOOL answer = VARIANT_FALSE;
+    RETURN_IF_FAILED(NotifyParameterAction(parameter, HOOK_BEFORE_WRITE));
+    if (Allows(m_parameters, parameter, PARAM_DEVICE_WRITE)) {
+        RETURN_IF_FAILED(client->WriteParameterSync(id, value, &answer));
+    } else {
+        answer = ToVariantBool(StoreInsteadOfWriting(parameter, value, false));
+    }
+    RETURN_IF_FAILED(NotifyParameterAction(parameter, HOOK_AFTER_WRITE));
+    *ok = answer;
+    return S_OK;
+} CATCH_AS_HRESULT
+
+// Pending says that the device should get the value one day.
+bool CqvFDT_ParameterHandlerImpl::StoreInsteadOfWriting(ParameterId id, const VARIANT& value, bool pending) {
+    if (!CheckAndStore(id, value)) return false;
+    SetParameterFlags(id, WithFlag(GetFlags(id), PARAM_VALUE_PENDING, pending));
+    return true;
+}
+
+STDMETHODIMP CqvFDT_ParameterHandlerImpl::SetDeviceParameterResult(VARIANT_BOOL ok, VARIANT id, VARIANT value,
+                                                                   BSTR errorText) noexcept try {
+    const ParameterId parameter = VariantToULong(id);
+    RETURN_IF_FAILED(RaiseEvent(DTMEVT_CLEAR_REQUEST_FLAG, parameter));
+    if (!HasParameter(parameter)) return E_INVALIDARG;
+
+    if (ok) {
+        // An empty value would convert to a zero that the device never sent.
+        if (value.vt != VT_EMPTY) StoreDeviceValue(parameter, value);
+        return S_OK;
+    }
+    if (const auto controls = Self<IqvFdtActiveXContainer>()) {
+        RETURN_IF_FAILED(controls->BroadcastMessage(CFdtVariant(parameter), errorText, value));
+    }
+    if (SysStringLen(errorText) > 0) TraceText(TextOf(errorText));
+    return S_OK;
+} CATCH_AS_HRESULT
+
+void CqvFDT_ParameterHandlerImpl::StoreDeviceValue(ParameterId id, const VARIANT& value) {
+    const CFdtVariant typed = Converted(value, m_parameters.Referent(id).m_vtDataType);
+    SetMember(id, PARINFO_DEVICE_VALUE, typed);
+    SetFlag(id, PARAM_VALUE_PENDING | PARAM_DEVICE_ERROR, false);
+    ThrowIfFailed(m_controls.NotifyValueChange(id, typed, ValueSource::Device));
+    ThrowIfFailed(EvaluateExpression(id, ValueSource::Device));
+}

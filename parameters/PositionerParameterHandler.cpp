@@ -1,0 +1,99 @@
+#include "parameters/PositionerParameterHandler.h"
+
+#include "parameters/PositionerTable.h"
+#include "parameters/PositionerValues.h"
+#include "support/VariantConversion.h"
+
+namespace {
+
+// A value that has not been read yet counts as 0.
+BYTE ByteOf(const VARIANT& value) {
+    return TryConvert<BYTE>(value).value_or(0);
+}
+
+bool IsOutOfService(const VARIANT& mode) {
+    return BlockMode{ByteOf(mode)} == BlockMode::OutOfService;
+}
+
+bool AllowsConfiguration(const VARIANT& mode, const VARIANT& lock) {
+    return IsOutOfService(mode) && WriteLock{ByteOf(lock)} == WriteLock::Unlocked;
+}
+
+bool IsConfiguration(ParameterId id) {
+    return id == par::ControlMode || (id >= par::Deadzone && id <= par::PstLatency);
+}
+
+bool IsAnalogOutput(ParameterId id) {
+    return id == par::AOOutValue || id == par::AOOutQuality;
+}
+
+bool IsDiscreteOutput(ParameterId id) {
+    return id == par::OpenOutValue || id == par::OpenOutQuality || id == par::CloseOutValue ||
+           id == par::CloseOutQuality || id == par::StopOutValue || id == par::StopOutQuality;
+}
+
+std::optional<bool> LockedIf(bool condition) {
+    return condition ? std::optional(false) : std::nullopt;
+}
+
+}  // namespace
+
+void PositionerParameterHandler::InitParameters() {
+    for (ParInfo& record : PositionerTable()) AddParameter(std::move(record));
+}
+
+CFdtVariant PositionerParameterHandler::PresentValue(ParameterId id) const {
+    return DeviceIsOnline() ? GetDeviceValue(id) : GetValue(id);
+}
+
+std::optional<bool> PositionerParameterHandler::IsParameterValid(const Relation& relation) {
+    switch (relation.target) {
+        case par::ControlModeButton: return IsOutOfService(PresentValue(par::TransducerActualMode));
+        case par::DiscreteWriteButton: return ControlMode{ByteOf(PresentValue(par::ControlMode))} != ControlMode::Position;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<bool> PositionerParameterHandler::GetParameterEditable(const Relation& relation) {
+    const ParameterId target = relation.target;
+    switch (relation.source) {
+        case par::ControlModeTrigger: return DeviceIsOnline() ? IsTargetModeEditable(target) : std::nullopt;
+
+        // A new block mode locks the valve outputs, and only their gates open them again.
+        case par::OpenModeTrigger: return LockedIf(DeviceIsOnline() && IsDiscreteOutput(target));
+        case par::AOModeMirror: return LockedIf(DeviceIsOnline() && IsAnalogOutput(target));
+        case par::AOOutputGate: return ByteOf(GetValue(par::AOOutputGate)) == kAOOutputGateOpen;
+        case par::DOOutputGate: return ByteOf(GetValue(par::DOOutputGate)) == kDOOutputGateOpen;
+
+        case par::WriteLockMirror:
+            return AllowsConfiguration(GetDeviceValue(par::TransducerActualMode), GetDeviceValue(par::WriteLockMirror));
+        default:
+            if (!IsConfiguration(target)) return LockedIf(target == par::WriteLock);
+            return AllowsConfiguration(PresentValue(par::TransducerActualMode), PresentValue(par::WriteLockMirror));
+    }
+}
+
+// Only the output block that drives the valve may have its mode changed.
+std::optional<bool> PositionerParameterHandler::IsTargetModeEditable(ParameterId target) const {
+    const ControlMode mode{ByteOf(GetDeviceValue(par::ControlModeTrigger))};
+    switch (target) {
+        case par::AOOutValue: return false;
+        case par::AOTargetMode: return mode != ControlMode::Discrete;
+        case par::OpenTargetMode: return mode != ControlMode::Position;
+        default: return std::nullopt;
+    }
+}
+
+// A mirror follows its trigger in both of its values, so it is stored here and nothing is left to answer.
+CFdtVariant PositionerParameterHandler::GetRelatedValue(const Relation& relation) {
+    const bool lock = relation.source == par::WriteLockTrigger;
+    const ParameterId trigger = lock ? par::WriteLockTrigger : par::AOModeTrigger;
+    const ParameterId mirror = lock ? par::WriteLockMirror : par::AOModeMirror;
+    const auto byteOf = [&](ParameterId id) { return ByteOf(lock ? GetDeviceValue(id) : PresentValue(id)); };
+
+    if (const BYTE value = byteOf(trigger); value != byteOf(mirror)) {
+        if (DeviceIsOnline()) SetMember(mirror, PARINFO_DEVICE_VALUE, value);
+        Attempt([&] { StoreValue(mirror, value); });
+    }
+    return {};
+}
