@@ -1,0 +1,55 @@
+#include "parameters/ParameterBlock.h"
+
+#include "support/StreamRecords.h"
+#include "support/VariantConversion.h"
+
+namespace {
+
+constexpr int kLegacyValues = 3;
+
+StoredParameter ReadRecord(IStream* stream, ParameterBlockFormat format) {
+    StoredParameter record{};
+    record.id = VariantToULong(ReadExtendedVariantRecord(stream));
+    record.value = ReadExtendedVariantRecord(stream);
+    for (int i = 0; format.legacyRecords && i < kLegacyValues; ++i) ReadExtendedVariantRecord(stream);
+    record.flags = VariantToULong(ReadExtendedVariantRecord(stream));
+    if (format.privateProperties) record.privateProperties = ReadVariantRecord(stream);
+    return record;
+}
+
+void WriteRecord(IStream* stream, ParInfo record, ParameterBlockFormat format) {
+    record.m_vValue.ChangeType(record.m_vtDataType);  // one that does not convert is kept as it is
+    WriteExtendedVariantRecord(stream, CFdtVariant(record.m_lId));
+    WriteExtendedVariantRecord(stream, record.m_vValue);
+    WriteExtendedVariantRecord(stream, CFdtVariant(record.m_lFlags));
+    if (format.privateProperties) WriteVariantRecord(stream, record.m_vPrivateProperties);
+}
+
+}  // namespace
+
+ParameterBlock ReadParameterBlock(IStream* stream, ParameterBlockFormat format) {
+    const LONG count = Converted(ReadVariantRecord(stream), VT_I4).lVal;
+    if (count < 0) Throw(E_FAIL);
+    ParameterBlock block;
+    for (LONG i = 0; i < count; ++i) block.push_back(ReadRecord(stream, format));
+    return block;
+}
+
+void WriteParameterBlock(IStream* stream, const CParamCollection& parameters, ParameterBlockFormat format) {
+    std::vector<ParameterId> ids = parameters.Ids();
+    std::erase_if(ids, [&](ParameterId id) { return !parameters.At(id).m_bPersistent; });
+    WriteVariantRecord(stream, CFdtVariant(static_cast<LONG>(ids.size())));
+    for (const ParameterId id : ids) WriteRecord(stream, parameters.GetResolvedInfo(id), format);
+}
+
+void MergeParameterBlock(const ParameterBlock& block, CParamCollection& parameters) {
+    for (const StoredParameter& stored : block) {
+        if (!parameters.Contains(stored.id)) continue;
+        ParInfo& record = parameters.Referent(stored.id);
+        record.m_vValue = stored.value;
+        // What could be edited depended on who saved the data set, and must not bind whoever loads it.
+        record.m_lFlags = WithFlag(stored.flags, PARAM_OFFLINE_WRITE, record.m_lRegisteredFlags & PARAM_OFFLINE_WRITE);
+        if (record.InDevice()) record.m_lFlags |= PARAM_DEVICE_ERROR;
+        if (stored.privateProperties) parameters.At(stored.id).m_vPrivateProperties = *stored.privateProperties;
+    }
+}
