@@ -31,13 +31,16 @@ HRESULT CqvFDT_ParameterHandlerImpl::ReadThrough(const VARIANT& id, VARIANT_BOOL
 
 STDMETHODIMP CqvFDT_ParameterHandlerImpl::ReadDeviceParameter(VARIANT id, VARIANT_BOOL* sent) noexcept try {
     return ReadThrough<IqvFdtCommunicationClient4, &IqvFdtCommunicationClient4::ReadParameter>(id, sent);
-} CATCH_AS_HRESULT
+}
+CATCH_AS_HRESULT
 
 STDMETHODIMP CqvFDT_ParameterHandlerImpl::ReadDeviceParameterSync(VARIANT id, VARIANT_BOOL* ok) noexcept try {
     return ReadThrough<IqvFdtSyncCommunicationClient, &IqvFdtSyncCommunicationClient::ReadParameterSync>(id, ok);
-} CATCH_AS_HRESULT
+}
+CATCH_AS_HRESULT
 
-STDMETHODIMP CqvFDT_ParameterHandlerImpl::WriteDeviceParameter(VARIANT id, VARIANT value, VARIANT_BOOL* sent) noexcept try {
+STDMETHODIMP CqvFDT_ParameterHandlerImpl::WriteDeviceParameter(VARIANT id, VARIANT value, VARIANT_BOOL* sent) noexcept
+    try {
     RETURN_IF_NULL(sent, E_INVALIDARG);
     *sent = VARIANT_FALSE;
     const ParameterId parameter = IdOf(id);
@@ -52,9 +55,11 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::WriteDeviceParameter(VARIANT id, VARIA
     }
     *sent = answer;
     return S_OK;
-} CATCH_AS_HRESULT
+}
+CATCH_AS_HRESULT
 
-STDMETHODIMP CqvFDT_ParameterHandlerImpl::WriteDeviceParameterSync(VARIANT id, VARIANT value, VARIANT_BOOL* ok) noexcept try {
+STDMETHODIMP CqvFDT_ParameterHandlerImpl::WriteDeviceParameterSync(VARIANT id, VARIANT value, VARIANT_BOOL* ok) noexcept
+    try {
     RETURN_IF_NULL(ok, E_INVALIDARG);
     *ok = VARIANT_FALSE;
     const ParameterId parameter = IdOf(id);
@@ -71,7 +76,8 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::WriteDeviceParameterSync(VARIANT id, V
     RETURN_IF_FAILED(NotifyParameterAction(parameter, HOOK_AFTER_WRITE));
     *ok = answer;
     return S_OK;
-} CATCH_AS_HRESULT
+}
+CATCH_AS_HRESULT
 
 // Pending says that the device should get the value one day.
 bool CqvFDT_ParameterHandlerImpl::StoreInsteadOfWriting(ParameterId id, const VARIANT& value, bool pending) {
@@ -96,7 +102,8 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::SetDeviceParameterResult(VARIANT_BOOL 
     }
     if (SysStringLen(errorText) > 0) TraceText(TextOf(errorText));
     return S_OK;
-} CATCH_AS_HRESULT
+}
+CATCH_AS_HRESULT
 
 void CqvFDT_ParameterHandlerImpl::StoreDeviceValue(ParameterId id, const VARIANT& value) {
     const CFdtVariant typed = Converted(value, m_parameters.Referent(id).m_vtDataType);

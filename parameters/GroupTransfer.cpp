@@ -18,7 +18,8 @@ void Demand(Call call) {
 void MakeList(IqvFDTParamList& lists, const CFdtVariant& key, const std::vector<ParameterId>& members) {
     const CFdtVariant none;
     Demand([&](VARIANT_BOOL* ok) { return lists.CreateList(key, none, none, none, ok); });
-    if (!members.empty()) Demand([&](VARIANT_BOOL* ok) { return lists.AddMembers(key, MakeVariantArray(members), ok); });
+    if (!members.empty())
+        Demand([&](VARIANT_BOOL* ok) { return lists.AddMembers(key, MakeVariantArray(members), ok); });
 }
 
 std::vector<ParameterId> MembersOf(IqvFDTParamList& lists, const CFdtVariant& key) {
@@ -59,7 +60,8 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::UploadParameters(BSTR, BSTR invokeId, 
     NotifyControls(AXN_CLEAR_DIRTY, uploaded);
     *ok = ToVariantBool(uploaded);
     return S_OK;
-} CATCH_AS_HRESULT
+}
+CATCH_AS_HRESULT
 
 STDMETHODIMP CqvFDT_ParameterHandlerImpl::DownloadParameters(BSTR, BSTR invokeId, VARIANT_BOOL* ok) noexcept try {
     RETURN_IF_NULL(ok, E_INVALIDARG);
@@ -79,7 +81,8 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::DownloadParameters(BSTR, BSTR invokeId
     NotifyControls(AXN_CLEAR_DIRTY_ONLINE, true);
     *ok = VARIANT_TRUE;
     return S_OK;
-} CATCH_AS_HRESULT
+}
+CATCH_AS_HRESULT
 
 STDMETHODIMP CqvFDT_ParameterHandlerImpl::CancelTransfer(VARIANT_BOOL* ok) noexcept {
     RETURN_IF_NULL(ok, E_INVALIDARG);
@@ -94,7 +97,8 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::CancelTransfer(BSTR name, VARIANT_BOOL
     VARIANT_BOOL found = VARIANT_FALSE;
     RETURN_IF_FAILED(Require<IqvFDTCommClientTransferParamList2>(ControllingUnknown())->CancelTransfer(name, &found));
     return CancelTransfer(ok);
-} CATCH_AS_HRESULT
+}
+CATCH_AS_HRESULT
 
 void CqvFDT_ParameterHandlerImpl::RequireTransferAllowed() const {
     if (m_cancelled) Throw(E_ABORT);

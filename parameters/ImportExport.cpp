@@ -53,13 +53,15 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::ExportParameters(BSTR* text) noexcept 
     const std::wstring changed = ExportParametersText({.changedOnly = true});
     if (!changed.empty()) *text = Bstr(changed).Detach();
     return S_OK;
-} CATCH_AS_HRESULT
+}
+CATCH_AS_HRESULT
 
 STDMETHODIMP CqvFDT_ParameterHandlerImpl::ImportParameters(BSTR text) noexcept try {
     RETURN_IF_NULL(text, E_POINTER);
     if (ImportParametersDocument(TextOf(text))) MarkDataSetModified();
     return S_OK;
-} CATCH_AS_HRESULT
+}
+CATCH_AS_HRESULT
 
 std::wstring CqvFDT_ParameterHandlerImpl::ExportParametersText(const ExportOptions& options) {
     WalkProgress progress(*this, options.progressText, m_parameters.Count());

@@ -10,8 +10,8 @@ namespace {
 
 struct Member {
     ULONG mask;
-    std::variant<CFdtVariant ParInfo::*, std::wstring ParInfo::*, ULONG ParInfo::*, VARTYPE ParInfo::*,
-                 bool ParInfo::*, ParameterKind ParInfo::*, ValueKind ParInfo::*>
+    std::variant<CFdtVariant ParInfo::*, std::wstring ParInfo::*, ULONG ParInfo::*, VARTYPE ParInfo::*, bool ParInfo::*,
+                 ParameterKind ParInfo::*, ValueKind ParInfo::*>
         field;
 };
 

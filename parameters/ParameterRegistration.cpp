@@ -19,14 +19,16 @@ bool Convert(CFdtVariant& result, const CFdtVariant& source, VARTYPE type) {
 // Writes the initial values of a structure's elements into its bytes.
 void ApplyTypeInitialValues(ParInfo& record) {
     if (record.m_vTypeInformation.vt != VT_BSTR) return;
-    const auto elements = SelectNodes(LoadXmlString(TextOf(record.m_vTypeInformation.bstrVal)), L"//Simple[@initialValue]");
+    const auto elements =
+        SelectNodes(LoadXmlString(TextOf(record.m_vTypeInformation.bstrVal)), L"//Simple[@initialValue]");
     if (elements.empty()) return;
 
     CByteBuffer bytes = VariantToBytes(record.m_vValue, kLeastSignificantFirst).value_or(CByteBuffer());
     for (const XmlNode& element : elements) {
         Attempt([&] {
             const VARTYPE type = ParseVarTypeName(GetXmlValueBSTR(element, L"@type"));
-            const auto initial = VariantToBytes(GetXmlNodeValue(element, L"@initialValue", type), kLeastSignificantFirst);
+            const auto initial =
+                VariantToBytes(GetXmlNodeValue(element, L"@initialValue", type), kLeastSignificantFirst);
             CopyBits(bytes, GetXmlValueUI4(element, L"@bitPosition"), GetXmlValueUI4(element, L"@bitLength"),
                      initial.value_or(CByteBuffer()), 0);
         });
@@ -55,7 +57,8 @@ void SetValues(ParInfo& record, const TextValues& values) {
     std::wstring defaultValue = values.defaultValue;
     std::wstring value = values.value;
     // Equal limits are a fixed number of bytes, which start as zeros unless both texts fill them.
-    if (const LONG bytes = std::wcstol(values.maximum, nullptr, 10); bytes > 0 && !std::wcscmp(values.minimum, values.maximum)) {
+    if (const LONG bytes = std::wcstol(values.maximum, nullptr, 10);
+        bytes > 0 && !std::wcscmp(values.minimum, values.maximum)) {
         const size_t digits = 2 * static_cast<size_t>(bytes);
         if (defaultValue.size() < digits || value.size() < digits) defaultValue = value.assign(digits, L'0');
     }

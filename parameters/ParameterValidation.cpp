@@ -53,10 +53,10 @@ bool CheckValueRange(const ParInfo& record, const VARIANT& value, const VARIANT&
 
 bool CheckEnumerationValue(const ParInfo& record, const VARIANT& value) {
     if (record.m_vEnumeration.vt != kTextArray) Throw(E_FAIL);
-    CFdtVariant typed;
+    CFdtVariant typed(value);
     LONG key = 0;
     // The system's coercion, to which an empty text is no number.
-    return SUCCEEDED(VariantChangeType(&typed, &value, 0, record.m_vtDataType)) &&
+    return SUCCEEDED(VariantChangeType(&typed, &typed, 0, record.m_vtDataType)) &&
            SUCCEEDED(Attempt([&] { key = EnumerationKey(record, typed); })) &&
            FindEnumEntryByValue(record.m_vEnumeration, key);
 }
@@ -88,7 +88,8 @@ bool LooksAlike(const VARIANT& a, const VARIANT& b, LCID language) {
         alike = FormatNumberForDisplay(a, format) == FormatNumberForDisplay(b, format);
     });
     // What is no number cannot be shown, and equals nothing but its own bits.
-    if (FAILED(shown)) return a.vt == b.vt && !memcmp(&a.llVal, &b.llVal, a.vt == VT_R4 ? sizeof(float) : sizeof(double));
+    if (FAILED(shown))
+        return a.vt == b.vt && !memcmp(&a.llVal, &b.llVal, a.vt == VT_R4 ? sizeof(float) : sizeof(double));
     return alike;
 }
 

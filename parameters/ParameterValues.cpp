@@ -10,7 +10,8 @@
 STDMETHODIMP CqvFDT_ParameterHandlerImpl::SetParameterValue(VARIANT id, VARIANT value) noexcept try {
     StoreValue(IdOf(id), value);
     return S_OK;
-} CATCH_AS_HRESULT
+}
+CATCH_AS_HRESULT
 
 STDMETHODIMP CqvFDT_ParameterHandlerImpl::ValidateValue(VARIANT id, VARIANT value, long* flags) noexcept try {
     RETURN_IF_NULL(flags, E_INVALIDARG);
@@ -19,7 +20,8 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::ValidateValue(VARIANT id, VARIANT valu
     *flags = GetFlags(parameter);  // stands when the value cannot be examined
     *flags = FlagsWithValue(parameter, value);
     return S_OK;
-} CATCH_AS_HRESULT
+}
+CATCH_AS_HRESULT
 
 STDMETHODIMP CqvFDT_ParameterHandlerImpl::ValidateAndStore(VARIANT id, VARIANT value, VARIANT_BOOL* ok) noexcept try {
     RETURN_IF_NULL(ok, E_INVALIDARG);
@@ -27,7 +29,8 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::ValidateAndStore(VARIANT id, VARIANT v
     CheckAndStore(IdOf(id), value);
     *ok = VARIANT_TRUE;
     return S_OK;
-} CATCH_AS_HRESULT
+}
+CATCH_AS_HRESULT
 
 ULONG CqvFDT_ParameterHandlerImpl::FlagsWithValue(ParameterId id, const VARIANT& value) const {
     long language = kDefaultLanguageId;

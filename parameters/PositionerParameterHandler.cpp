@@ -49,7 +49,8 @@ CFdtVariant PositionerParameterHandler::PresentValue(ParameterId id) const {
 std::optional<bool> PositionerParameterHandler::IsParameterValid(const Relation& relation) {
     switch (relation.target) {
         case par::ControlModeButton: return IsOutOfService(PresentValue(par::TransducerActualMode));
-        case par::DiscreteWriteButton: return ControlMode{ByteOf(PresentValue(par::ControlMode))} != ControlMode::Position;
+        case par::DiscreteWriteButton:
+            return ControlMode{ByteOf(PresentValue(par::ControlMode))} != ControlMode::Position;
         default: return std::nullopt;
     }
 }

@@ -244,16 +244,18 @@ constexpr DeviceRow kDeviceRows[] = {
 // clang-format on
 
 std::wstring AddressText(const Place& place) {
-    return FormatBSTR(LR"(<AddressInformation><Protocol id="%s"><FFFmsAddress index="%d" subIndex="%s">)"
-                      LR"(<PduPosition bitOffset="%d" wBitLength="%d" /></FFFmsAddress></Protocol></AddressInformation>)",
-                      kFFH1BusCategory, place.index, place.subIndex == kWhole ? L"" : std::to_wstring(place.subIndex),
-                      place.bitOffset, place.bitLength);
+    return FormatBSTR(
+        LR"(<AddressInformation><Protocol id="%s"><FFFmsAddress index="%d" subIndex="%s">)"
+        LR"(<PduPosition bitOffset="%d" wBitLength="%d" /></FFFmsAddress></Protocol></AddressInformation>)",
+        kFFH1BusCategory, place.index, place.subIndex == kWhole ? L"" : std::to_wstring(place.subIndex),
+        place.bitOffset, place.bitLength);
 }
 
 std::wstring TypeInformationText(VARTYPE type) {
-    return FormatBSTR(LR"(<TypeInformation><Simple name="V_eGdcIdentID" type="%s" iecType="UDINT" bitPosition="0" )"
-                      LR"(bitLength="%d"/></TypeInformation>)",
-                      VarTypeToText(type), type == VT_BSTR ? 32 : 16);
+    return FormatBSTR(
+        LR"(<TypeInformation><Simple name="V_eGdcIdentID" type="%s" iecType="UDINT" bitPosition="0" )"
+        LR"(bitLength="%d"/></TypeInformation>)",
+        VarTypeToText(type), type == VT_BSTR ? 32 : 16);
 }
 
 constexpr wchar_t kOutputVariableProperties[] =
@@ -287,7 +289,8 @@ std::vector<ParInfo> PositionerTable() {
     constexpr ULONG kNoAddress = 0xFFFFFFFF;
     std::vector<ParInfo> records;
     for (const Row& row : kLocalRows) records.push_back(RecordOf(row, PARAM_KIND_LOCAL, kNoAddress));
-    for (const auto& [place, row] : kDeviceRows) records.push_back(RecordOf(row, PARAM_KIND_DEVICE, AddressText(place)));
+    for (const auto& [place, row] : kDeviceRows)
+        records.push_back(RecordOf(row, PARAM_KIND_DEVICE, AddressText(place)));
     std::ranges::sort(records, {}, &ParInfo::m_lId);
     return records;
 }

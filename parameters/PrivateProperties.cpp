@@ -3,7 +3,7 @@
 #include "parameters/VarTypeText.h"
 #include "support/DisplayText.h"
 #include "support/VarTypes.h"
-#include "support/xml/XmlEdit.h"
+#include "support/xml/XmlBuilding.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ std::optional<CFdtVariant> ReadPrivateProperty(std::wstring_view properties, std
     return type ? std::optional(CFdtVariant()) : std::nullopt;
 }
 
-std::optional<std::wstring> WithPrivateProperty(std::wstring_view properties, std::wstring_view name, CFdtVariant value) {
+std::optional<std::wstring> WithPrivateProperty(std::wstring_view properties, std::wstring_view name,
+                                                CFdtVariant value) {
     const XmlDocument document = LoadXmlString(properties.empty() ? kNoProperties : properties);
     if (!XmlNodeExists(document, kRoot)) return std::nullopt;
 

@@ -12,4 +12,5 @@
 std::optional<CFdtVariant> ReadPrivateProperty(std::wstring_view properties, std::wstring_view name);
 
 // The text with the property set; nothing when the text is unreadable. A property keeps its first type.
-std::optional<std::wstring> WithPrivateProperty(std::wstring_view properties, std::wstring_view name, CFdtVariant value);
+std::optional<std::wstring> WithPrivateProperty(std::wstring_view properties, std::wstring_view name,
+                                                CFdtVariant value);

@@ -53,10 +53,12 @@ void CqvFDT_ParameterHandlerImpl::ApplyRelation(const Relation& relation) {
             if (VARIANT_BOOL sent; !m_recalculating) ThrowIfFailed(ReadDeviceParameter(CFdtVariant(target), &sent));
             break;
         case RELATION_VALIDITY:
-            if (const auto valid = IsParameterValid(relation)) Attempt([&] { ApplyFlagRelation(target, PARAM_INVALID, !*valid); });
+            if (const auto valid = IsParameterValid(relation))
+                Attempt([&] { ApplyFlagRelation(target, PARAM_INVALID, !*valid); });
             break;
         case RELATION_EDITABLE:
-            if (const auto editable = GetParameterEditable(relation)) ApplyFlagRelation(target, PARAM_OFFLINE_WRITE, *editable);
+            if (const auto editable = GetParameterEditable(relation))
+                ApplyFlagRelation(target, PARAM_OFFLINE_WRITE, *editable);
             break;
         case RELATION_ENUMERATION: ApplyEnumerationRelation(relation); break;
         case RELATION_VALUE: ApplyValueRelation(relation); break;

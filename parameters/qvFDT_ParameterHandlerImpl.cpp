@@ -30,7 +30,8 @@ std::wstring LabelsOf(const ParInfo& record, const VARIANT& value) {
 }  // namespace
 
 CqvFDT_ParameterHandlerImpl::CqvFDT_ParameterHandlerImpl()
-    : m_controls(*this), m_relations([this](const Relation& relation) { return Attempt([&] { ApplyRelation(relation); }); }) {}
+    : m_controls(*this),
+      m_relations([this](const Relation& relation) { return Attempt([&] { ApplyRelation(relation); }); }) {}
 
 ParameterId CqvFDT_ParameterHandlerImpl::IdOf(const VARIANT& id) {
     const ParameterId number = VariantToULong(id);
@@ -106,7 +107,8 @@ void CqvFDT_ParameterHandlerImpl::TranslateEnumeration(ParameterId id) {
     SetMember(id, PARINFO_ENUMERATION, MakeTextArray(entries));
 }
 
-HRESULT CqvFDT_ParameterHandlerImpl::GetPrivateProperty(ParameterId id, const std::wstring& name, VARIANT* value) const {
+HRESULT CqvFDT_ParameterHandlerImpl::GetPrivateProperty(ParameterId id, const std::wstring& name,
+                                                        VARIANT* value) const {
     const CFdtVariant& properties = m_parameters.At(id).m_vPrivateProperties;
     if (properties.vt != VT_BSTR) return E_NOTIMPL;
     auto property = ReadPrivateProperty(TextOf(properties.bstrVal), name);
@@ -115,7 +117,8 @@ HRESULT CqvFDT_ParameterHandlerImpl::GetPrivateProperty(ParameterId id, const st
     return S_OK;
 }
 
-HRESULT CqvFDT_ParameterHandlerImpl::SetPrivateProperty(ParameterId id, const std::wstring& name, const VARIANT& value) {
+HRESULT CqvFDT_ParameterHandlerImpl::SetPrivateProperty(ParameterId id, const std::wstring& name,
+                                                        const VARIANT& value) {
     CFdtVariant& properties = m_parameters.At(id).m_vPrivateProperties;
     if (properties.vt != VT_BSTR) return E_NOTIMPL;
     const auto changed = WithPrivateProperty(TextOf(properties.bstrVal), name, value);
@@ -140,7 +143,8 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::GetParameterId(VARIANT position, VARIA
     RETURN_IF_NULL(id, E_INVALIDARG);
     *id = CFdtVariant(m_parameters.IdAt(VariantToULong(position))).Detach();
     return S_OK;
-} CATCH_AS_HRESULT
+}
+CATCH_AS_HRESULT
 
 STDMETHODIMP CqvFDT_ParameterHandlerImpl::GetInfo(VARIANT id, VARIANT mask, VARIANT* value) noexcept try {
     RETURN_IF_NULL(value, E_INVALIDARG);
@@ -150,15 +154,18 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::GetInfo(VARIANT id, VARIANT mask, VARI
     const ULONG member = VariantToULong(mask);
     *value = (member == PARINFO_EXISTS ? HasParameter(parameter) : m_parameters.GetMember(parameter, member)).Detach();
     return S_OK;
-} CATCH_AS_HRESULT
+}
+CATCH_AS_HRESULT
 
 STDMETHODIMP CqvFDT_ParameterHandlerImpl::SetInfo(VARIANT id, VARIANT mask, VARIANT value) noexcept try {
     const ParameterId parameter = VariantToULong(id);
     if (mask.vt == VT_BSTR) return SetPrivateProperty(parameter, TextOf(mask.bstrVal), value);
 
-    if (const ULONG member = VariantToULong(mask); member != PARINFO_EXISTS) m_parameters.SetMember(parameter, member, value);
+    if (const ULONG member = VariantToULong(mask); member != PARINFO_EXISTS)
+        m_parameters.SetMember(parameter, member, value);
     return S_OK;
-} CATCH_AS_HRESULT
+}
+CATCH_AS_HRESULT
 
 STDMETHODIMP CqvFDT_ParameterHandlerImpl::GetParameterValue(VARIANT id, VARIANT* value) noexcept {
     return GetInfo(id, CFdtVariant(PARINFO_VALUE), value);
@@ -196,7 +203,8 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::GetParameterVariant(VARIANT id, VARIAN
     if (name) *name = nameCopy.Detach();
     if (type) *type = record.m_vtDataType;
     return S_OK;
-} CATCH_AS_HRESULT
+}
+CATCH_AS_HRESULT
 
 STDMETHODIMP CqvFDT_ParameterHandlerImpl::SetParameterVariant(VARIANT id, VARIANT* value, VARIANT* flags) noexcept try {
     ParInfo& record = m_parameters.Referent(IdOf(id));
@@ -204,7 +212,8 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::SetParameterVariant(VARIANT id, VARIAN
     if (flags) record.SetMember(PARINFO_FLAGS, *flags);
     record.m_vValue = std::move(typed);
     return S_OK;
-} CATCH_AS_HRESULT
+}
+CATCH_AS_HRESULT
 
 STDMETHODIMP CqvFDT_ParameterHandlerImpl::LoadParameters(IUnknown* stream, VARIANT_BOOL* done) noexcept try {
     RETURN_IF_NULL(done, E_INVALIDARG);
@@ -212,7 +221,8 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::LoadParameters(IUnknown* stream, VARIA
     ApplyParameterBlock(ReadParameterBlock(Require<IStream>(stream, E_INVALIDARG).Get(), m_blockFormat));
     *done = VARIANT_TRUE;
     return S_OK;
-} CATCH_AS_HRESULT
+}
+CATCH_AS_HRESULT
 
 STDMETHODIMP CqvFDT_ParameterHandlerImpl::SaveParameters(IUnknown* stream, VARIANT_BOOL* done) noexcept try {
     RETURN_IF_NULL(done, E_INVALIDARG);
@@ -220,4 +230,5 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::SaveParameters(IUnknown* stream, VARIA
     WriteParameterBlock(Require<IStream>(stream, E_INVALIDARG).Get(), m_parameters, m_blockFormat);
     *done = VARIANT_TRUE;
     return S_OK;
-} CATCH_AS_HRESULT
+}
+CATCH_AS_HRESULT
