@@ -1,0 +1,62 @@
+#include "dtm/documents/qvFDT_ExtDocumentMgr.h"
+#include "support/xml/XmlQuery.h"
+#include "tests/common/Testing.h"
+
+namespace {
+
+using Kind = ExternalDocument::Kind;
+using Classification = ExternalDocument::Classification;
+using testing::ElementsAre;
+
+class Library : public CqvFDT_ExtDocumentMgr {
+public:
+    explicit Library(const std::vector<ExternalDocument>& documents) {
+        for (const ExternalDocument& document : documents) AddExternalDocument(document);
+    }
+};
+
+std::vector<std::wstring> Values(const Bstr& fragments, const wchar_t* query) {
+    std::vector<std::wstring> values;
+    for (const XmlNode& node : SelectNodes(LoadXmlString(L"<all>" + fragments.Text() + L"</all>"), query))
+        values.push_back(TextContentOf(node));
+    return values;
+}
+
+TEST(ExternalDocuments, AreEscapedAndResolvedButAUrlStaysAUrl) {
+    const TemporaryFolder folder;
+    const std::wstring manual = folder.Write(L"A&B.pdf", "");
+    const std::wstring markup = L"&<>\"'";
+    const auto help = [&](Kind kind, std::wstring path) -> ExternalDocument {
+        return {.label = markup, .classification = Classification::Help, .kind = kind, .path = path, .parameters = markup};
+    };
+    const auto library = Create<Library>(std::vector{
+        help(Kind::File, manual), help(Kind::File, L"C:\\gone\\Manual.pdf"), help(Kind::Program, L"htm\\AboutFile.htm"),
+        help(Kind::Url, L"https://example.com/?a=1&b=2"), ExternalDocument{.kind = Kind::File, .path = L"unclassified"}});
+
+    Bstr documents;
+    ASSERT_EQ(library->GetDocuments(documents.Receive(), Bstr(L"any")), S_OK);
+    EXPECT_THAT(Values(documents, L"//@file"),
+                ElementsAre(manual, Module::Folder() + L"Manual.pdf", Module::Folder() + L"htm\\AboutFile.htm"));
+    EXPECT_THAT(Values(documents, L"//@url"), ElementsAre(L"https://example.com/?a=1&b=2"));
+    EXPECT_THAT(Values(documents, L"//@label"), ElementsAre(markup, markup, markup, markup));
+    EXPECT_THAT(Values(documents, L"//@parameters"), ElementsAre(markup));
+}
+
+TEST(ExternalDocuments, ABitmapWithoutADeviceTypeFitsEveryOneButAnIconDoesNot) {
+    using enum ExternalDocument::GraphicState;
+    const auto library = Create<Library>(std::vector<ExternalDocument>{
+        {.kind = Kind::Bitmap, .graphicState = Device},
+        {.kind = Kind::Bitmap, .graphicState = Oem, .deviceTypeId = L"B"},
+        {.kind = Kind::Icon, .graphicState = Device},
+        {.kind = Kind::Icon, .graphicState = Diagnosis, .deviceTypeId = L"A"}});
+
+    Bstr pictures;
+    library->GetDeviceBitmap(pictures.Receive(), Bstr(L"A"));
+    EXPECT_THAT(Values(pictures, L"all/fdt:DeviceBitmap/@deviceGraphicState"), ElementsAre(L"device"));
+    library->GetDeviceIcon(pictures.Receive(), Bstr(L"A"));
+    EXPECT_THAT(Values(pictures, L"all/fdt:DeviceIcon/@deviceGraphicState"), ElementsAre(L"diagnosis"));
+    EXPECT_EQ(library->GetDocuments(pictures.Receive(), Bstr(L"A")), S_OK);
+    EXPECT_EQ(pictures.Text(), L"");
+}
+
+}  // namespace
