@@ -27,11 +27,13 @@ TEST(ExternalDocuments, AreEscapedAndResolvedButAUrlStaysAUrl) {
     const std::wstring manual = folder.Write(L"A&B.pdf", "");
     const std::wstring markup = L"&<>\"'";
     const auto help = [&](Kind kind, std::wstring path) -> ExternalDocument {
-        return {.label = markup, .classification = Classification::Help, .kind = kind, .path = path, .parameters = markup};
+        return {
+            .label = markup, .classification = Classification::Help, .kind = kind, .path = path, .parameters = markup};
     };
-    const auto library = Create<Library>(std::vector{
-        help(Kind::File, manual), help(Kind::File, L"C:\\gone\\Manual.pdf"), help(Kind::Program, L"htm\\AboutFile.htm"),
-        help(Kind::Url, L"https://example.com/?a=1&b=2"), ExternalDocument{.kind = Kind::File, .path = L"unclassified"}});
+    const auto library = Create<Library>(
+        std::vector{help(Kind::File, manual), help(Kind::File, L"C:\\gone\\Manual.pdf"),
+                    help(Kind::Program, L"htm\\AboutFile.htm"), help(Kind::Url, L"https://example.com/?a=1&b=2"),
+                    ExternalDocument{.kind = Kind::File, .path = L"unclassified"}});
 
     Bstr documents;
     ASSERT_EQ(library->GetDocuments(documents.Receive(), Bstr(L"any")), S_OK);
@@ -44,11 +46,11 @@ TEST(ExternalDocuments, AreEscapedAndResolvedButAUrlStaysAUrl) {
 
 TEST(ExternalDocuments, ABitmapWithoutADeviceTypeFitsEveryOneButAnIconDoesNot) {
     using enum ExternalDocument::GraphicState;
-    const auto library = Create<Library>(std::vector<ExternalDocument>{
-        {.kind = Kind::Bitmap, .graphicState = Device},
-        {.kind = Kind::Bitmap, .graphicState = Oem, .deviceTypeId = L"B"},
-        {.kind = Kind::Icon, .graphicState = Device},
-        {.kind = Kind::Icon, .graphicState = Diagnosis, .deviceTypeId = L"A"}});
+    const auto library = Create<Library>(
+        std::vector<ExternalDocument>{{.kind = Kind::Bitmap, .graphicState = Device},
+                                      {.kind = Kind::Bitmap, .graphicState = Oem, .deviceTypeId = L"B"},
+                                      {.kind = Kind::Icon, .graphicState = Device},
+                                      {.kind = Kind::Icon, .graphicState = Diagnosis, .deviceTypeId = L"A"}});
 
     Bstr pictures;
     library->GetDeviceBitmap(pictures.Receive(), Bstr(L"A"));

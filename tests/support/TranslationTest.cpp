@@ -18,7 +18,8 @@ private:
     void TraceTranslation(const std::wstring& text) override { traces.push_back(text); }
 };
 
-constexpr wchar_t kDocument[] = LR"(<localization>
+constexpr wchar_t kDocument[] =
+    LR"(<localization>
     <general><languages>
         <language lcid="1033" code="en-us"/> <language code="tlh"/> <language lcid="3079" code="de-at"/>
         <language lcid="7" code="de"/> <language lcid="1036" code="fr-fr"/>
@@ -110,8 +111,9 @@ TEST(TranslationFiles, OtherFilesAddTheirLanguageToTheTextsThatTheMainFileHasInE
     folder.Write(L"ansi.xml", FileWith("lcid='1031' code='de'",
                                        "<T id='3'><locale code='de'>drei</locale></T>"
                                        "<T id='2'><locale code='de'>f\xFCnf</locale></T>"));
-    folder.Write(L"utf8.xml", "<?xml version='1.0' encoding='UTF-8'?>" +
-                                  FileWith("lcid='1049' code='ru'", "<T id='2'><locale code='ru'>\xD0\xBF</locale></T>"));
+    folder.Write(L"utf8.xml",
+                 "<?xml version='1.0' encoding='UTF-8'?>" +
+                     FileWith("lcid='1049' code='ru'", "<T id='2'><locale code='ru'>\xD0\xBF</locale></T>"));
     const auto merged = LoadTranslationFolder(folder.Path()).document;
     ASSERT_TRUE(merged);
     EXPECT_EQ(merged->Select(L"localization/general/languages/language").size(), 3u);
