@@ -167,6 +167,16 @@ CFdtVariant Converted(const VARIANT& source, VARTYPE type, LCID locale) {
     return Convert(source, type, locale, 0);
 }
 
+CFdtVariant ConvertedStrictly(const VARIANT& source, VARTYPE type) {
+    if (type == VT_BSTR || (type & VT_ARRAY)) return Converted(source, type);
+    const bool empty = source.vt == VT_EMPTY || (source.vt == VT_BSTR && SysStringLen(source.bstrVal) == 0);
+    if (empty || (source.vt & VT_ARRAY)) Throw(DISP_E_TYPEMISMATCH);
+    // Between integers of one width the system copies the bits; from a double it checks the range.
+    if (source.vt != type && IntegerWidth(source.vt) == IntegerWidth(type) && IntegerWidth(type) != 0)
+        return Converted(Converted(source, VT_R8), type);
+    return Converted(source, type);
+}
+
 HRESULT ConvertVariant(VARIANT* result, const VARIANT& source, VARTYPE type, LCID locale, USHORT flags) noexcept try {
     RETURN_IF_NULL(result, E_INVALIDARG);
     CFdtVariant converted = Convert(source, type, locale, flags);

@@ -17,6 +17,10 @@ HRESULT ConvertVariant(VARIANT* result, const VARIANT& source, VARTYPE type, LCI
 // ConvertVariant for a caller that cannot go on without the value; throws the conversion's error.
 CFdtVariant Converted(const VARIANT& source, VARTYPE type, LCID locale = kNoLocale);
 
+// As Converted, for a value from outside that is about to be written. It does not make up a number: an empty text or an
+// array is none, and a sign is never reinterpreted.
+CFdtVariant ConvertedStrictly(const VARIANT& source, VARTYPE type);
+
 // ConvertVariant to a C++ number, bool or enumeration; nothing when the value does not convert.
 template <VariantScalar T>
 std::optional<T> TryConvert(const VARIANT& source) noexcept {
