@@ -1,9 +1,22 @@
 #include "platform/Error.h"
 
+#include <cstdio>
 #include <new>
 
+namespace {
+
+std::string Hexadecimal(HRESULT code) {
+    char text[sizeof "0x80004005"];
+    std::snprintf(text, sizeof text, "0x%08lX", code);
+    return text;
+}
+
+}  // namespace
+
+ComError::ComError(HRESULT code) : std::runtime_error(Hexadecimal(code)), code(code) {}
+
 void Throw(HRESULT code) {
-    throw ComError{code};
+    throw ComError(code);
 }
 
 void ThrowLastError() {

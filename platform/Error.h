@@ -2,10 +2,13 @@
 
 #include <windows.h>
 
+#include <stdexcept>
 #include <type_traits>
 
 // A failure on its way to the nearest COM boundary.
-struct ComError {
+struct ComError : std::runtime_error {
+    explicit ComError(HRESULT code);
+
     HRESULT code;
 };
 

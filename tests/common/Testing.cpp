@@ -5,7 +5,6 @@
 
 #include "platform/Handle.h"
 #include "platform/Registry.h"
-#include "platform/Wait.h"
 
 namespace {
 
@@ -39,12 +38,6 @@ std::string Describe(const VARIANT& value) {
         FAILED(VariantChangeTypeEx(&text, const_cast<VARIANT*>(&value), LOCALE_INVARIANT, 0, VT_BSTR)))
         return TypeName(value.vt);
     return TypeName(value.vt) + " " + ToAnsi(TextOf(text.bstrVal), CP_UTF8);
-}
-
-bool Eventually(const std::function<bool()>& condition, DWORD timeoutMs) {
-    for (const ULONGLONG start = GetTickCount64(); !condition(); PauseWithMessagePump(10))
-        if (GetTickCount64() - start > timeoutMs) return false;
-    return true;
 }
 
 TemporaryFolder::TemporaryFolder() : m_path(std::filesystem::temp_directory_path() / CreateGuidBSTR()) {

@@ -3,16 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <functional>
-
+#include "host/Eventually.h"
 #include "platform/Com.h"
 #include "support/FdtVariant.h"
 
 // Type and content, for comparing and for reading in a failure: "UI2 300", "BSTR abc", "[I4 1, BOOL -1]", "BYTES 0A0B".
 std::string Describe(const VARIANT& value);
-
-// Pumps messages until the condition holds; false when it has not within the time.
-bool Eventually(const std::function<bool()>& condition, DWORD timeoutMs = 20000);
 
 // A new empty folder, removed with its content at the end.
 class TemporaryFolder {

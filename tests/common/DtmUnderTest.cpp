@@ -1,0 +1,42 @@
+#include "tests/common/DtmUnderTest.h"
+
+#include "parameters/ParameterFlags.h"
+
+long DtmUnderTest::State() const {
+    long state = 0;
+    ThrowIfFailed(As<IqvFdtBaseDTM>()->GetDtmState(&state));
+    return state;
+}
+
+std::string DtmUnderTest::Value(ULONG id) const {
+    Variant value;
+    ThrowIfFailed(As<IqvFdtParameterHandler4>()->GetParameterValue(Variant(id), value.Receive()));
+    return Describe(value);
+}
+
+std::string DtmUnderTest::DeviceValue(ULONG id) const {
+    Variant value;
+    ThrowIfFailed(As<IqvFdtParameterInfo>()->GetInfo(Variant(id), Variant(PARINFO_DEVICE_VALUE), value.Receive()));
+    return Describe(value);
+}
+
+void DtmUnderTest::SetValue(ULONG id, const Variant& value) const {
+    ThrowIfFailed(As<IqvFdtParameterHandler4>()->SetParameterValue(Variant(id), value));
+}
+
+bool DtmUnderTest::ReadFromDevice(ULONG id) const {
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    return SUCCEEDED(As<IqvFdtParameterHandler4>()->ReadDeviceParameterSync(Variant(id), &ok)) && ok;
+}
+
+bool DtmUnderTest::WriteToDevice(ULONG id, const Variant& value) const {
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    return SUCCEEDED(As<IqvFdtParameterHandler4>()->WriteDeviceParameterSync(Variant(id), value, &ok)) && ok;
+}
+
+std::vector<std::string> DtmUnderTest::TakeTraffic() const {
+    std::vector<std::string> traffic = channel->Traffic();
+    channel->log.clear();
+    std::erase(traffic, "read 413.0");
+    return traffic;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "host/FrameDocuments.h"
+#include "host/HostedDtm.h"
+#include "interfaces/DtmState.h"
+#include "interfaces/VK_6930_FF.h"
+#include "tests/common/Testing.h"
+
+// The registered DTM in the host's frame, with a view of its state and parameters.
+class DtmUnderTest : public HostedDtm {
+public:
+    using HostedDtm::HostedDtm;
+
+    long State() const;
+    bool Reaches(DtmState state) const {
+        return Eventually([&] { return State() == state; });
+    }
+
+    // As Describe gives them.
+    std::string Value(ULONG id) const;
+    std::string DeviceValue(ULONG id) const;
+    void SetValue(ULONG id, const Variant& value) const;
+
+    // Whether the DTM reports success.
+    bool ReadFromDevice(ULONG id) const;
+    bool WriteToDevice(ULONG id, const Variant& value) const;
+
+    // The bus traffic since the last call, without the keep-alive read that comes every five seconds.
+    std::vector<std::string> TakeTraffic() const;
+};
