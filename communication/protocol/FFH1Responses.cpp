@@ -93,11 +93,10 @@ void CqvFDT_FFH1ProtocolImpl::HandleWriteResponse(const VARIANT& id, const VARIA
 
     const ULONG written = VariantToULong(id);
     for (const SParameterAddress& member : record->members) {
-        if (member.id == written) {
-            ReportValue(member.id, value);
-        } else {
-            Attempt([&] { ReportValue(member.id, GetDeviceValue(member.id)); });
-        }
+        CFdtVariant known;
+        Attempt([&] { known = member.id == written ? CFdtVariant(value) : GetDeviceValue(member.id); });
+        // A member that has never been read would be taken to hold zero.
+        if (!known.IsEmpty()) ReportValue(member.id, known);
     }
 }
 
