@@ -111,7 +111,7 @@ public:
     }
 
 protected:
-    explicit CqvFDT_BaseProtocolImpl(REFGUID busCategory) : m_protocolId(GuidToBSTR(busCategory)) {}
+    explicit CqvFDT_BaseProtocolImpl(std::wstring busCategory) : m_protocolId(std::move(busCategory)) {}
 
     struct RecordPdu {
         std::wstring hex;

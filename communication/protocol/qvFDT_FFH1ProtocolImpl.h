@@ -5,11 +5,9 @@
 #include <string>
 
 #include "communication/protocol/qvFDT_BaseProtocolImpl.h"
+#include "interfaces/Fdt.h"
 
 class FFH1TransactRequestInfo;
-
-// The FDT bus category of Foundation Fieldbus H1.
-inline constexpr GUID kFFH1BusCategory = {0x036D1691, 0x387B, 0x11D4, {0x86, 0xE1, 0x00, 0xE0, 0x98, 0x72, 0x70, 0xB9}};
 
 // Parameters as FMS reads and writes. The key of a transaction is a packed FFH1TransactRequestInfo.
 class CqvFDT_FFH1ProtocolImpl : public CqvFDT_BaseProtocolImpl {

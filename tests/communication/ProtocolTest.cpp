@@ -78,9 +78,11 @@ protected:
         record.m_lId = id;
         record.m_vtDataType = type;
         record.m_vMax = maximum;
-        record.m_vAddress = L"<AddressInformation><Protocol id='other'><PduPosition bitOffset='64'/></Protocol>"
-                            L"<Protocol id='" + protocol.ProtocolId() + L"'><FFFmsAddress index='900'>" + position +
-                            L"</FFFmsAddress></Protocol></AddressInformation>";
+        record.m_vAddress =
+            L"<AddressInformation><Protocol id='other'><PduPosition bitOffset='64'/></Protocol>"
+            L"<Protocol id='" +
+            protocol.ProtocolId() + L"'><FFFmsAddress index='900'>" + position +
+            L"</FFFmsAddress></Protocol></AddressInformation>";
         model->AddParameter(record);
         protocol.BuildAddressTable();
     }
@@ -148,8 +150,10 @@ TEST_F(Protocol, AValueThatDoesNotSuitTheParameterIsNotWritten) {
     const struct {
         ParameterId id;
         CFdtVariant value;
-    } cases[] = {{par::KP, 70000}, {par::KP, -1.0}, {par::KP, L"fast"}, {par::KP, model->ControllingUnknown()},
-                 {par::KI, {}},    {par::SoftwareRevision, L"1234567"}, {par::FmsNodeId, 1}, {4711, 1}};
+    } cases[] = {{par::KP, 70000},    {par::KP, -1.0},
+                 {par::KP, L"fast"},  {par::KP, model->ControllingUnknown()},
+                 {par::KI, {}},       {par::SoftwareRevision, L"1234567"},
+                 {par::FmsNodeId, 1}, {4711, 1}};
     for (const auto& [id, value] : cases) EXPECT_TRUE(FAILED(THROWN_BY(Write(id, value)))) << Describe(value);
 }
 
@@ -245,8 +249,9 @@ TEST_F(Protocol, AListTakesOneRequestForEachAddress) {
 }
 
 TEST_F(Protocol, ConnectAndDisconnectResponsesSayWhyTheyAreNegative) {
-    const auto refusal = TransactionDocument(L"<fdt:CommunicationError communicationError='abort' tag='T' "
-                                             L"descriptor='No power'/>");
+    const auto refusal = TransactionDocument(
+        L"<fdt:CommunicationError communicationError='abort' tag='T' "
+        L"descriptor='No power'/>");
     const auto connected = ServiceDocument(L"ConnectResponse"), disconnected = ServiceDocument(L"DisconnectResponse");
     const struct {
         ConnectionAnswer answer;
