@@ -165,17 +165,22 @@ private:
     void RequireClientState(DtmState state) const;
 
     std::vector<std::wstring> ChannelBusCategories() const;
+    const SSupportedProtocol* FindSupportedProtocol(std::wstring_view id) const noexcept;
     void SelectProtocol(IUnknown* busInformation);
     CqvFDT_BaseProtocolImpl* CurrentOrFirstProtocol() const noexcept;
     void ReleaseProtocols();
 
     bool ConnectOver(const SSupportedProtocol& supported);
     SConnectionEntry CreateConnectionObject(const SSupportedProtocol& supported);
-    HRESULT SetConnected(const std::wstring& connectionId, bool connected);
-    HRESULT EndConnection(const std::wstring& connectionId);
+    void SetConnected(const std::wstring& connectionId, bool connected);
+    void FollowConnections();
+    void EndConnection(const std::wstring& connectionId);
 
     template <class Interface>
-    ComPtr<Interface> ConnectionFor(const VARIANT& parameterId) const;
+    ComPtr<Interface> ConnectionForAddress(const VARIANT& parameterId) const;
+    template <class Interface>
+    ComPtr<Interface> ConnectionForList(const VARIANT& listKey) const;
+    ComPtr<IqvFDTGenericCommService> GenericService(BSTR protocolId = nullptr) const;
     HRESULT TransferList(ListOperation operation, const VARIANT& listKey, BSTR cancelName, VARIANT_BOOL option,
                          VARIANT_BOOL* ok);
     HRESULT RequestSubscription(const wchar_t* request, BSTR protocolId, const VARIANT& items);
@@ -188,7 +193,7 @@ private:
     std::vector<SSupportedProtocol> m_supportedProtocols;
     CqvFDT_BaseProtocolImpl* m_currentProtocol = nullptr;
     ConnectionList m_connections;
-    std::list<STransferCancelEntry> m_namedTransfers;
+    std::list<STransferCancelEntry> m_transfers;
     VerificationStatus m_eDeviceVerificationStatus = VerificationStatus::NotVerified;
     Event m_verificationEvent{Event::AutoReset};
 };
