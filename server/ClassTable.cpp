@@ -1,5 +1,6 @@
 #include "server/ClassTable.h"
 
+#include "communication/connection/MyConnection.h"
 #include "interfaces/Fdt.h"
 #include "interfaces/VK_6930_FF.h"
 
@@ -12,6 +13,14 @@ constexpr GUID kToolkitLibrary{0x7C1E5B42, 0x9D36, 0x4A8F, {0xB1, 0x57, 0x2E, 0x
 
 const std::initializer_list<ClassEntry> kClasses = {
     // {CLSID__VK_FF, Creator<C_VK_FF>, L"VK_6930_FF._VK_FF", L"_VK_FF Class", false, 0, kDtmCategories},
+    {CLSID_MyConnection,
+     Creator<CMyConnection>,
+     L"VK_6930_FF.MyConnection",
+     L"MyConnection Class",
+     false,
+     0,
+     {},
+     &kToolkitLibrary},
 };
 
 }  // namespace

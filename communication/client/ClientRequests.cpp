@@ -72,8 +72,8 @@ STDMETHODIMP CqvFDT_GenericCommClientImpl::GenericRequestSync(BSTR protocolId, V
 CATCH_AS_HRESULT
 
 STDMETHODIMP CqvFDT_GenericCommClientImpl::GenericRequest(BSTR protocolId, VARIANT cookie, BSTR requestId,
-                                                          VARIANT request, VARIANT parameter,
-                                                          VARIANT_BOOL* ok) noexcept try {
+                                                          VARIANT request, VARIANT parameter, VARIANT_BOOL* ok) noexcept
+    try {
     ClearAnswer(ok);
     RETURN_IF_NULL(m_channel, S_FALSE);
     return GenericService(protocolId)->GenericRequest(protocolId, cookie, requestId, request, parameter, ok);
@@ -118,8 +118,8 @@ STDMETHODIMP CqvFDT_GenericCommClientImpl::ReadParameterList(VARIANT listKey, BS
 CATCH_AS_HRESULT
 
 STDMETHODIMP CqvFDT_GenericCommClientImpl::WriteParameterList(VARIANT listKey, BSTR cancelName,
-                                                              VARIANT_BOOL useDataSetValues,
-                                                              VARIANT_BOOL* ok) noexcept try {
+                                                              VARIANT_BOOL useDataSetValues, VARIANT_BOOL* ok) noexcept
+    try {
     return TransferList(&IqvFDTCommClientTransferParamList2::WriteParameterList, listKey, cancelName, useDataSetValues,
                         ok);
 }

@@ -72,8 +72,8 @@ std::vector<std::wstring> CqvFDT_GenericCommClientImpl::ChannelBusCategories() c
 
 auto CqvFDT_GenericCommClientImpl::FindSupportedProtocol(std::wstring_view id) const noexcept
     -> const SSupportedProtocol* {
-    const auto found = std::ranges::find_if(m_supportedProtocols,
-                                            [&](const auto& supported) { return EqualsIgnoringCase(supported.id, id); });
+    const auto found = std::ranges::find_if(
+        m_supportedProtocols, [&](const auto& supported) { return EqualsIgnoringCase(supported.id, id); });
     return found == m_supportedProtocols.end() ? nullptr : &*found;
 }
 
@@ -129,7 +129,8 @@ STDMETHODIMP CqvFDT_GenericCommClientImpl::GetBusInformation(BSTR* document, VAR
             supported.protocol->Init(ControllingUnknown());
             Attempt([&] { content = supported.protocol->GetBusInformation(); });
             if (content.size() > 1)
-                elements += L"<BusInformation fdt:busCategory=\"" + supported.id + L"\">" + content + L"</BusInformation>";
+                elements +=
+                    L"<BusInformation fdt:busCategory=\"" + supported.id + L"\">" + content + L"</BusInformation>";
         }
         *document = Bstr(elements).Detach();
     } else if (CqvFDT_BaseProtocolImpl* protocol = CurrentOrFirstProtocol()) {

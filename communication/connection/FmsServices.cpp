@@ -25,8 +25,10 @@ bool TakeName(const VARIANT& value, std::optional<Record>& alternative) {
 }
 
 template <class Name>
-void TakeIndexOrName(const VARIANT& value, std::optional<SqvFDT_FF_Index>& index, std::optional<Name>& name, const std::wstring& argument) {
-    if (!TakeIndex(value, index) && !TakeName(value, name)) FailService(E_INVALIDARG, L"could not init from " + argument);
+void TakeIndexOrName(const VARIANT& value, std::optional<SqvFDT_FF_Index>& index, std::optional<Name>& name,
+                     const std::wstring& argument) {
+    if (!TakeIndex(value, index) && !TakeName(value, name))
+        FailService(E_INVALIDARG, L"could not init from " + argument);
 }
 
 template <class Request>
@@ -40,7 +42,8 @@ Request ForVariable(ULONG index, VARIANT_BOOL hasSubIndex, ULONG subIndex) {
 template <class Request>
 Request ForDomain(const VARIANT& domain) {
     Request request;
-    TakeIndexOrName(domain, request.accessSpecification.index, request.accessSpecification.name, L"vAccessSpecificationDomain");
+    TakeIndexOrName(domain, request.accessSpecification.index, request.accessSpecification.name,
+                    L"vAccessSpecificationDomain");
     return request;
 }
 
@@ -90,12 +93,21 @@ Response CqvFDT_FFH1ConnectionImpl::FmsTransaction(const FFH1TransactRequestInfo
     return *record;
 }
 
-void CqvFDT_FFH1ConnectionImpl::ConfirmedFmsTransaction(const FFH1TransactRequestInfo& request, ResponseType confirmation) {
-    if (FmsTransaction<SqvFDT_FF_FmsStandardResponse>(request).responseType != confirmation) FailService(E_POINTER, L"wrong response type");
+void CqvFDT_FFH1ConnectionImpl::ConfirmedFmsTransaction(const FFH1TransactRequestInfo& request,
+                                                        ResponseType confirmation) {
+    if (FmsTransaction<SqvFDT_FF_FmsStandardResponse>(request).responseType != confirmation)
+        FailService(E_POINTER, L"wrong response type");
 }
 
-STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsInitiate(ULONG connectOption, BSTR tag, VARIANT_BOOL hasVersionOdCalling, SHORT versionOdCalling, VARIANT_BOOL hasProfileNumberCalling, USHORT profileNumberCalling, VARIANT_BOOL hasAccessProtectionCalling, VARIANT_BOOL accessProtectionCalling, VARIANT_BOOL hasPasswordCalling, BSTR passwordCalling, USHORT linkId, USHORT nodeId, USHORT selector, BSTR vfdTag, BSTR* reference, VARIANT_BOOL* hasVersionOd, SHORT* versionOd, VARIANT_BOOL* hasProfileNumber, USHORT* profileNumber, VARIANT_BOOL* hasAccessProtection, SHORT* accessProtection, VARIANT_BOOL* hasPassword, USHORT* password, BSTR* error) noexcept try {
-    RequireOutputs(reference, hasVersionOd, versionOd, hasProfileNumber, profileNumber, hasAccessProtection, accessProtection, hasPassword, password, error);
+STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsInitiate(
+    ULONG connectOption, BSTR tag, VARIANT_BOOL hasVersionOdCalling, SHORT versionOdCalling,
+    VARIANT_BOOL hasProfileNumberCalling, USHORT profileNumberCalling, VARIANT_BOOL hasAccessProtectionCalling,
+    VARIANT_BOOL accessProtectionCalling, VARIANT_BOOL hasPasswordCalling, BSTR passwordCalling, USHORT linkId,
+    USHORT nodeId, USHORT selector, BSTR vfdTag, BSTR* reference, VARIANT_BOOL* hasVersionOd, SHORT* versionOd,
+    VARIANT_BOOL* hasProfileNumber, USHORT* profileNumber, VARIANT_BOOL* hasAccessProtection, SHORT* accessProtection,
+    VARIANT_BOOL* hasPassword, USHORT* password, BSTR* error) noexcept try {
+    RequireOutputs(reference, hasVersionOd, versionOd, hasProfileNumber, profileNumber, hasAccessProtection,
+                   accessProtection, hasPassword, password, error);
     SqvFDT_FF_FmsInitiateRequest request;
     request.connectOption = static_cast<ConnectOption>(connectOption);
     request.tag = TextOf(tag);
@@ -116,7 +128,9 @@ STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsInitiate(ULONG connectOption, BSTR ta
 }
 CATCH_AS_SERVICE_ERROR(error)
 
-STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsAbort(BSTR reference, ULONG abortIdentifier, BYTE abortReason, VARIANT_BOOL hasAbortDetail, BSTR abortDetail, BSTR* error) noexcept try {
+STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsAbort(BSTR reference, ULONG abortIdentifier, BYTE abortReason,
+                                                 VARIANT_BOOL hasAbortDetail, BSTR abortDetail, BSTR* error) noexcept
+    try {
     RequireOutputs(error);
     SqvFDT_FF_FmsAbortRequest request;
     request.abortIdentifier = static_cast<AbortIdentifier>(abortIdentifier);
@@ -127,9 +141,12 @@ STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsAbort(BSTR reference, ULONG abortIden
 }
 CATCH_AS_SERVICE_ERROR(error)
 
-STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsStatus(BSTR reference, ULONG* logicalStatus, ULONG* physicalStatus, VARIANT_BOOL* hasLocalDetail, BSTR* localDetail, BSTR* error) noexcept try {
+STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsStatus(BSTR reference, ULONG* logicalStatus, ULONG* physicalStatus,
+                                                  VARIANT_BOOL* hasLocalDetail, BSTR* localDetail, BSTR* error) noexcept
+    try {
     RequireOutputs(logicalStatus, physicalStatus, hasLocalDetail, localDetail, error);
-    const auto response = FmsTransaction<SqvFDT_FF_FmsStatusResponse>({SqvFDT_FF_FmsStatusRequest(), TextOf(reference)});
+    const auto response =
+        FmsTransaction<SqvFDT_FF_FmsStatusResponse>({SqvFDT_FF_FmsStatusRequest(), TextOf(reference)});
     *logicalStatus = static_cast<ULONG>(response.logicalStatus);
     *physicalStatus = static_cast<ULONG>(response.physicalStatus);
     *hasLocalDetail = ToVariantBool(response.localDetail.has_value());
@@ -138,9 +155,11 @@ STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsStatus(BSTR reference, ULONG* logical
 }
 CATCH_AS_SERVICE_ERROR(error)
 
-STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsIdentify(BSTR reference, BSTR* vendor, BSTR* modelName, BSTR* revision, BSTR* error) noexcept try {
+STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsIdentify(BSTR reference, BSTR* vendor, BSTR* modelName, BSTR* revision,
+                                                    BSTR* error) noexcept try {
     RequireOutputs(vendor, modelName, revision, error);
-    const auto response = FmsTransaction<SqvFDT_FF_FmsIdentifyResponse>({SqvFDT_FF_FmsIdentifyRequest(), TextOf(reference)});
+    const auto response =
+        FmsTransaction<SqvFDT_FF_FmsIdentifyResponse>({SqvFDT_FF_FmsIdentifyRequest(), TextOf(reference)});
     *vendor = Bstr(response.vendor).Detach();
     *modelName = Bstr(response.modelName).Detach();
     *revision = Bstr(response.revision).Detach();
@@ -148,7 +167,8 @@ STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsIdentify(BSTR reference, BSTR* vendor
 }
 CATCH_AS_SERVICE_ERROR(error)
 
-STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsRead(BSTR reference, ULONG index, VARIANT_BOOL hasSubIndex, ULONG subIndex, BSTR* data, BSTR* error) noexcept try {
+STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsRead(BSTR reference, ULONG index, VARIANT_BOOL hasSubIndex, ULONG subIndex,
+                                                BSTR* data, BSTR* error) noexcept try {
     RequireOutputs(data, error);
     const auto request = ForVariable<SqvFDT_FF_FmsReadRequest>(index, hasSubIndex, subIndex);
     *data = Bstr(FmsTransaction<SqvFDT_FF_FmsReadResponse>({request, TextOf(reference)}).data).Detach();
@@ -156,7 +176,8 @@ STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsRead(BSTR reference, ULONG index, VAR
 }
 CATCH_AS_SERVICE_ERROR(error)
 
-STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsWrite(BSTR reference, ULONG index, VARIANT_BOOL hasSubIndex, ULONG subIndex, BSTR data, BSTR* error) noexcept try {
+STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsWrite(BSTR reference, ULONG index, VARIANT_BOOL hasSubIndex, ULONG subIndex,
+                                                 BSTR data, BSTR* error) noexcept try {
     RequireOutputs(error);
     auto request = ForVariable<SqvFDT_FF_FmsWriteRequest>(index, hasSubIndex, subIndex);
     request.data = TextOf(data);
@@ -165,7 +186,11 @@ STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsWrite(BSTR reference, ULONG index, VA
 }
 CATCH_AS_SERVICE_ERROR(error)
 
-STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsDefineVariableList(BSTR reference, BSTR accessProtection, VARIANT_BOOL hasByteArray, BSTR byteArray, ULONG listCount, VARIANT vVariableListItems, VARIANT_BOOL hasListName, BSTR listName, ULONG* index, BSTR* error) noexcept try {
+STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsDefineVariableList(BSTR reference, BSTR accessProtection,
+                                                              VARIANT_BOOL hasByteArray, BSTR byteArray,
+                                                              ULONG listCount, VARIANT vVariableListItems,
+                                                              VARIANT_BOOL hasListName, BSTR listName, ULONG* index,
+                                                              BSTR* error) noexcept try {
     RequireOutputs(index, error);
     SqvFDT_FF_FmsDefineVariableListRequest request;
     request.accessProtection = TextOf(accessProtection);
@@ -181,21 +206,27 @@ STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsDefineVariableList(BSTR reference, BS
 }
 CATCH_AS_SERVICE_ERROR(error)
 
-STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsDeleteVariableList(BSTR reference, VARIANT vAccessSpecificationVL, BSTR* error) noexcept try {
+STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsDeleteVariableList(BSTR reference, VARIANT vAccessSpecificationVL,
+                                                              BSTR* error) noexcept try {
     RequireOutputs(error);
     SqvFDT_FF_FmsDeleteVariableListRequest request;
-    TakeIndexOrName(vAccessSpecificationVL, request.accessSpecification.index, request.accessSpecification.name, L"vAccessSpecificationVL");
+    TakeIndexOrName(vAccessSpecificationVL, request.accessSpecification.index, request.accessSpecification.name,
+                    L"vAccessSpecificationVL");
     ConfirmedFmsTransaction({request, TextOf(reference)}, ResponseType::FmsDeleteVariableList);
     return S_OK;
 }
 CATCH_AS_SERVICE_ERROR(error)
 
-STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsGetOd(BSTR reference, VARIANT_BOOL allAttributes, VARIANT_BOOL startFlag, ULONG eAccessType, VARIANT vAccessSpecificationOd, VARIANT_BOOL* moreFollows, BYTE* numberOfObjectDescriptions, BSTR* objectDescriptions, BSTR* error) noexcept try {
+STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsGetOd(BSTR reference, VARIANT_BOOL allAttributes, VARIANT_BOOL startFlag,
+                                                 ULONG eAccessType, VARIANT vAccessSpecificationOd,
+                                                 VARIANT_BOOL* moreFollows, BYTE* numberOfObjectDescriptions,
+                                                 BSTR* objectDescriptions, BSTR* error) noexcept try {
     RequireOutputs(moreFollows, numberOfObjectDescriptions, objectDescriptions, error);
     SqvFDT_FF_FmsGetOdRequest request;
     request.allAttributes = allAttributes != VARIANT_FALSE;
     request.startFlag = startFlag != VARIANT_FALSE;
-    if (!TakeOdAccess(static_cast<OdAccess>(eAccessType), vAccessSpecificationOd, request.accessSpecification)) FailService(E_INVALIDARG, L"wrong type in vAccessSpecificationOd");
+    if (!TakeOdAccess(static_cast<OdAccess>(eAccessType), vAccessSpecificationOd, request.accessSpecification))
+        FailService(E_INVALIDARG, L"wrong type in vAccessSpecificationOd");
 
     const auto response = FmsTransaction<SqvFDT_FF_FmsGetOdResponse>({request, TextOf(reference)});
     *moreFollows = ToVariantBool(response.moreFollows);
@@ -205,7 +236,9 @@ STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsGetOd(BSTR reference, VARIANT_BOOL al
 }
 CATCH_AS_SERVICE_ERROR(error)
 
-STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsGenericInitiateDownloadSequence(BSTR reference, VARIANT vAccessSpecificationDomain, BSTR* error) noexcept try {
+STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsGenericInitiateDownloadSequence(BSTR reference,
+                                                                           VARIANT vAccessSpecificationDomain,
+                                                                           BSTR* error) noexcept try {
     RequireOutputs(error);
     const auto request = ForDomain<SqvFDT_FF_FmsGenInitDloadSequenceReq>(vAccessSpecificationDomain);
     ConfirmedFmsTransaction({request, TextOf(reference)}, ResponseType::FmsGenericInitiateDownloadSequence);
@@ -213,7 +246,9 @@ STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsGenericInitiateDownloadSequence(BSTR 
 }
 CATCH_AS_SERVICE_ERROR(error)
 
-STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsGenericDownloadSegment(BSTR reference, VARIANT_BOOL moreFollows, VARIANT vAccessSpecificationDomain, BSTR data, BSTR* error) noexcept try {
+STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsGenericDownloadSegment(BSTR reference, VARIANT_BOOL moreFollows,
+                                                                  VARIANT vAccessSpecificationDomain, BSTR data,
+                                                                  BSTR* error) noexcept try {
     RequireOutputs(error);
     auto request = ForDomain<SqvFDT_FF_FmsGenDloadSegmentReq>(vAccessSpecificationDomain);
     request.moreFollows = moreFollows != VARIANT_FALSE;
@@ -223,7 +258,11 @@ STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsGenericDownloadSegment(BSTR reference
 }
 CATCH_AS_SERVICE_ERROR(error)
 
-STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsGenericTerminateDownloadSequence(BSTR reference, VARIANT vAccessSpecificationDomain, VARIANT_BOOL* hasFinalResult, VARIANT_BOOL* finalResult, BSTR* error) noexcept try {
+STDMETHODIMP CqvFDT_FFH1ConnectionImpl::FmsGenericTerminateDownloadSequence(BSTR reference,
+                                                                            VARIANT vAccessSpecificationDomain,
+                                                                            VARIANT_BOOL* hasFinalResult,
+                                                                            VARIANT_BOOL* finalResult,
+                                                                            BSTR* error) noexcept try {
     RequireOutputs(hasFinalResult, finalResult, error);
     const auto request = ForDomain<SqvFDT_FF_FmsGenTerminateDloadSequenceReq>(vAccessSpecificationDomain);
     const auto response = FmsTransaction<SqvFDT_FF_FmsGenTerminateDloadSequenceResp>({request, TextOf(reference)});

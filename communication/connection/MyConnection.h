@@ -5,7 +5,8 @@
 // The positioner DTM's connection.
 class CMyConnection : public CqvFDT_FFH1ConnectionImpl, public Dual<IMyConnection> {
 public:
-    using Interfaces = InterfaceTable<IMyConnection, Via<IDispatch, IMyConnection>, CqvFDT_FFH1ConnectionImpl::Interfaces>;
+    using Interfaces =
+        InterfaceTable<IMyConnection, Via<IDispatch, IMyConnection>, CqvFDT_FFH1ConnectionImpl::Interfaces>;
 
 private:
     // This is what takes the DTM online.

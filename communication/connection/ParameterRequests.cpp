@@ -66,8 +66,8 @@ STDMETHODIMP CqvFDT_BaseConnectionImpl::ReadParameter(VARIANT parameterId, VARIA
 }
 CATCH_AS_HRESULT
 
-STDMETHODIMP CqvFDT_BaseConnectionImpl::WriteParameter(VARIANT parameterId, VARIANT value,
-                                                       VARIANT_BOOL* sent) noexcept try {
+STDMETHODIMP CqvFDT_BaseConnectionImpl::WriteParameter(VARIANT parameterId, VARIANT value, VARIANT_BOOL* sent) noexcept
+    try {
     ClearAnswer(sent);
     const Hold site = HoldSite(E_FAIL);
     return PostParameterRequest(site->protocol->CreateWriteRequest(parameterId, value, DeviceReference(), false), sent);
@@ -140,8 +140,8 @@ STDMETHODIMP CqvFDT_BaseConnectionImpl::ReadParameterList(VARIANT listKey, BSTR 
 CATCH_AS_HRESULT
 
 STDMETHODIMP CqvFDT_BaseConnectionImpl::WriteParameterList(VARIANT listKey, BSTR cancelName,
-                                                           VARIANT_BOOL useDataSetValues,
-                                                           VARIANT_BOOL* ok) noexcept try {
+                                                           VARIANT_BOOL useDataSetValues, VARIANT_BOOL* ok) noexcept
+    try {
     ClearAnswer(ok);
     const Hold site = HoldSite(E_FAIL);
     const std::wstring reference = DeviceReference();

@@ -34,14 +34,16 @@ const Part& RequireReplyPart(const std::optional<Part>& part) {
 // The outputs that every find-tag query has.
 class PlaceOutputs {
 public:
-    PlaceOutputs(USHORT* linkId1, USHORT* nodeId1, USHORT* selector1, USHORT* linkId2, USHORT* nodeId2, USHORT* selector2, USHORT* nodeId)
+    PlaceOutputs(USHORT* linkId1, USHORT* nodeId1, USHORT* selector1, USHORT* linkId2, USHORT* nodeId2,
+                 USHORT* selector2, USHORT* nodeId)
         : m_outputs{linkId1, nodeId1, selector1, linkId2, nodeId2, selector2, nodeId} {
         for (const USHORT* output : m_outputs) RequireOutputs(output);
     }
 
     void Give(const SqvFDT_FFH1_SmFindTagReply& reply) const noexcept {
         const auto &first = reply.dataLinkAddress, &second = reply.dataLinkAddress2;
-        const USHORT values[] = {first.linkId, first.nodeId, first.selector, second.linkId, second.nodeId, second.selector, reply.nodeId};
+        const USHORT values[] = {first.linkId,  first.nodeId,    first.selector, second.linkId,
+                                 second.nodeId, second.selector, reply.nodeId};
         for (size_t i = 0; i < std::size(values); ++i) *m_outputs[i] = values[i];
     }
 
@@ -51,7 +53,8 @@ private:
 
 // What the replies for a VFD and for a function block have in common.
 template <class Part>
-void GiveVfd(const Part& part, ULONG* vfdRef, BYTE* hasMoreVCRL, BYTE* moreVCRL, SHORT* versionOd, ULONG* listCount, VARIANT* indexes) {
+void GiveVfd(const Part& part, ULONG* vfdRef, BYTE* hasMoreVCRL, BYTE* moreVCRL, SHORT* versionOd, ULONG* listCount,
+             VARIANT* indexes) {
     const auto& entries = part.indexList.entries;
     Variant array = MakeArray(VT_UI4, entries.size());
     std::ranges::transform(entries, ElementsOf<ULONG>(array, VT_UI4).begin(), &SqvFDT_FF_Index::index);
@@ -67,14 +70,18 @@ void GiveVfd(const Part& part, ULONG* vfdRef, BYTE* hasMoreVCRL, BYTE* moreVCRL,
 
 template <class Response, class Request>
 Response CqvFDT_FFH1ConnectionImpl::SmTransaction(const Request& request) {
-    const FFH1TransactResponseInfo response = ServiceStep(L"error during transaction", [&] { return ServiceTransaction({request, CommunicationReference()}); });
-    if (response.Code() == ServiceCode::CommunicationError) FailService(kCommunicationErrorMark, response.communicationError.communicationError);
+    const FFH1TransactResponseInfo response = ServiceStep(L"error during transaction", [&] {
+        return ServiceTransaction({request, CommunicationReference()});
+    });
+    if (response.Code() == ServiceCode::CommunicationError)
+        FailService(kCommunicationErrorMark, response.communicationError.communicationError);
     const Response* record = response.Record<Response>();
     if (!record) FailService(E_UNEXPECTED, L"unexpected response type");
     return *record;
 }
 
-STDMETHODIMP CqvFDT_FFH1ConnectionImpl::SmSetPDTag(BSTR tag, USHORT nodeId, BSTR devID, VARIANT_BOOL hasClearPDTag, VARIANT_BOOL clearPDTag, BSTR* error) noexcept try {
+STDMETHODIMP CqvFDT_FFH1ConnectionImpl::SmSetPDTag(BSTR tag, USHORT nodeId, BSTR devID, VARIANT_BOOL hasClearPDTag,
+                                                   VARIANT_BOOL clearPDTag, BSTR* error) noexcept try {
     RequireOutputs(error);
     SqvFDT_FFH1_SmSetPDTagRequest request;
     request.tag = TextOf(tag);
@@ -86,7 +93,8 @@ STDMETHODIMP CqvFDT_FFH1ConnectionImpl::SmSetPDTag(BSTR tag, USHORT nodeId, BSTR
 }
 CATCH_AS_SERVICE_ERROR(error)
 
-STDMETHODIMP CqvFDT_FFH1ConnectionImpl::SmSetAddress(BSTR tag, USHORT nodeId, BYTE smAPClockSyncInterval, BYTE smPrimaryAPTimePublisher, BSTR* error) noexcept try {
+STDMETHODIMP CqvFDT_FFH1ConnectionImpl::SmSetAddress(BSTR tag, USHORT nodeId, BYTE smAPClockSyncInterval,
+                                                     BYTE smPrimaryAPTimePublisher, BSTR* error) noexcept try {
     RequireOutputs(error);
     SqvFDT_FFH1_SmSetAddressRequest request;
     request.tag = TextOf(tag);
@@ -109,7 +117,8 @@ STDMETHODIMP CqvFDT_FFH1ConnectionImpl::SmClearAddress(BSTR tag, USHORT nodeId, 
 }
 CATCH_AS_SERVICE_ERROR(error)
 
-STDMETHODIMP CqvFDT_FFH1ConnectionImpl::SmIdentify(USHORT linkId, USHORT nodeId, USHORT selector, VARIANT* devices, BSTR* error) noexcept try {
+STDMETHODIMP CqvFDT_FFH1ConnectionImpl::SmIdentify(USHORT linkId, USHORT nodeId, USHORT selector, VARIANT* devices,
+                                                   BSTR* error) noexcept try {
     RequireOutputs(devices, error);
     SqvFDT_FFH1_SmIdentifyRequest request;
     request.dataLinkAddress = DataLinkAddress(linkId, nodeId, selector);
@@ -122,7 +131,9 @@ STDMETHODIMP CqvFDT_FFH1ConnectionImpl::SmIdentify(USHORT linkId, USHORT nodeId,
 }
 CATCH_AS_SERVICE_ERROR(error)
 
-STDMETHODIMP CqvFDT_FFH1ConnectionImpl::SmFindTagQueryPhysicalDevice(USHORT linkId, USHORT nodeId, USHORT selector, BSTR tag, USHORT* linkId1, USHORT* nodeId1, USHORT* selector1, USHORT* linkId2, USHORT* nodeId2, USHORT* selector2, USHORT* foundNodeId, BSTR* devID, BSTR* error) noexcept try {
+STDMETHODIMP CqvFDT_FFH1ConnectionImpl::SmFindTagQueryPhysicalDevice(
+    USHORT linkId, USHORT nodeId, USHORT selector, BSTR tag, USHORT* linkId1, USHORT* nodeId1, USHORT* selector1,
+    USHORT* linkId2, USHORT* nodeId2, USHORT* selector2, USHORT* foundNodeId, BSTR* devID, BSTR* error) noexcept try {
     const PlaceOutputs place(linkId1, nodeId1, selector1, linkId2, nodeId2, selector2, foundNodeId);
     RequireOutputs(devID, error);
     auto query = QueryAt(linkId, nodeId, selector);
@@ -135,7 +146,10 @@ STDMETHODIMP CqvFDT_FFH1ConnectionImpl::SmFindTagQueryPhysicalDevice(USHORT link
 }
 CATCH_AS_SERVICE_ERROR(error)
 
-STDMETHODIMP CqvFDT_FFH1ConnectionImpl::SmFindTagQueryVfd(USHORT linkId, USHORT nodeId, USHORT selector, BSTR tag, BSTR vfdTag, USHORT* linkId1, USHORT* nodeId1, USHORT* selector1, USHORT* linkId2, USHORT* nodeId2, USHORT* selector2, USHORT* foundNodeId, ULONG* vfdRef, BYTE* hasMoreVCRL, BYTE* moreVCRL, SHORT* versionOd, ULONG* listCount, VARIANT* indexes, BSTR* error) noexcept try {
+STDMETHODIMP CqvFDT_FFH1ConnectionImpl::SmFindTagQueryVfd(
+    USHORT linkId, USHORT nodeId, USHORT selector, BSTR tag, BSTR vfdTag, USHORT* linkId1, USHORT* nodeId1,
+    USHORT* selector1, USHORT* linkId2, USHORT* nodeId2, USHORT* selector2, USHORT* foundNodeId, ULONG* vfdRef,
+    BYTE* hasMoreVCRL, BYTE* moreVCRL, SHORT* versionOd, ULONG* listCount, VARIANT* indexes, BSTR* error) noexcept try {
     const PlaceOutputs place(linkId1, nodeId1, selector1, linkId2, nodeId2, selector2, foundNodeId);
     RequireOutputs(vfdRef, hasMoreVCRL, moreVCRL, versionOd, listCount, indexes, error);
     auto query = QueryAt(linkId, nodeId, selector);
@@ -149,7 +163,13 @@ STDMETHODIMP CqvFDT_FFH1ConnectionImpl::SmFindTagQueryVfd(USHORT linkId, USHORT 
 }
 CATCH_AS_SERVICE_ERROR(error)
 
-STDMETHODIMP CqvFDT_FFH1ConnectionImpl::SmFindTagQueryFb(USHORT linkId, USHORT nodeId, USHORT selector, BSTR tag, VARIANT_BOOL hasElementID, ULONG elementID, USHORT* linkId1, USHORT* nodeId1, USHORT* selector1, USHORT* linkId2, USHORT* nodeId2, USHORT* selector2, USHORT* foundNodeId, ULONG* vfdRef, BYTE* hasMoreVCRL, BYTE* moreVCRL, SHORT* versionOd, ULONG* index, ULONG* listCount, VARIANT* indexes, BSTR* error) noexcept try {
+STDMETHODIMP CqvFDT_FFH1ConnectionImpl::SmFindTagQueryFb(USHORT linkId, USHORT nodeId, USHORT selector, BSTR tag,
+                                                         VARIANT_BOOL hasElementID, ULONG elementID, USHORT* linkId1,
+                                                         USHORT* nodeId1, USHORT* selector1, USHORT* linkId2,
+                                                         USHORT* nodeId2, USHORT* selector2, USHORT* foundNodeId,
+                                                         ULONG* vfdRef, BYTE* hasMoreVCRL, BYTE* moreVCRL,
+                                                         SHORT* versionOd, ULONG* index, ULONG* listCount,
+                                                         VARIANT* indexes, BSTR* error) noexcept try {
     const PlaceOutputs place(linkId1, nodeId1, selector1, linkId2, nodeId2, selector2, foundNodeId);
     RequireOutputs(vfdRef, hasMoreVCRL, moreVCRL, versionOd, index, listCount, indexes, error);
     auto query = QueryAt(linkId, nodeId, selector);

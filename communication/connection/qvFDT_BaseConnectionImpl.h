@@ -117,7 +117,8 @@ protected:
 
     virtual std::unique_ptr<CqvFDT_BaseProtocolImpl> CreateProtocol() const = 0;
     virtual std::wstring CreateAbortRequest(const std::wstring& reference) const = 0;
-    // The link is up: starts to open the relation with the device, and calls Abandon if that has failed within the time.
+    // The link is up: starts to open the relation with the device, and calls Abandon if that has failed within the
+    // time.
     virtual void OpenDevice(DWORD timeoutMs) = 0;
     // Takes leave of the device before a disconnect, pumping messages.
     virtual void CloseDevice() = 0;
@@ -164,7 +165,8 @@ private:
     HRESULT TransferList(const VARIANT& listKey, std::span<const ProtocolRequest> requests, BSTR cancelName,
                          bool goOnAfterFailure);
 
-    std::optional<ChannelRequest> GenericTransaction(const VARIANT& request, const VARIANT& parameter, std::shared_ptr<CFdtVariant> result);
+    std::optional<ChannelRequest> GenericTransaction(const VARIANT& request, const VARIANT& parameter,
+                                                     std::shared_ptr<CFdtVariant> result);
     ComPtr<IqvFDTGenericCommServiceEvents> FindListener(const VARIANT& cookie) const;
     void TellListener(const VARIANT& cookie, const std::wstring& requestId, const VARIANT& parameter,
                       const VARIANT& result) const;

@@ -35,7 +35,15 @@ SqvFDT_FF_FmsInitiateRequest InitiateRequestOf(IqvFdtParameterHandler4& paramete
 // Whether the answer comes on an FMS connection, rather than on the link itself.
 bool IsFmsAnswer(ServiceCode code) noexcept {
     using enum ServiceCode;
-    constexpr ServiceCode kAnswers[] = {FmsAbortIndication, FmsStandardResponse, FmsStatusResponse, FmsServiceError, FmsIdentifyResponse, FmsReadResponse, FmsDefineVariableListResponse, FmsGetOdResponse, FmsGenericTerminateDownloadSequenceResponse};
+    constexpr ServiceCode kAnswers[] = {FmsAbortIndication,
+                                        FmsStandardResponse,
+                                        FmsStatusResponse,
+                                        FmsServiceError,
+                                        FmsIdentifyResponse,
+                                        FmsReadResponse,
+                                        FmsDefineVariableListResponse,
+                                        FmsGetOdResponse,
+                                        FmsGenericTerminateDownloadSequenceResponse};
     return std::ranges::find(kAnswers, code) != std::end(kAnswers);
 }
 
@@ -64,7 +72,8 @@ void CqvFDT_FFH1ConnectionImpl::OpenDevice(DWORD timeoutMs) {
 
     m_noInitiatePending.Reset();
     const HRESULT sent = Attempt([&] {
-        const FFH1TransactRequestInfo initiate(InitiateRequestOf(*HoldSite()->parameters.Get()), CommunicationReference());
+        const FFH1TransactRequestInfo initiate(InitiateRequestOf(*HoldSite()->parameters.Get()),
+                                               CommunicationReference());
         return PostTransaction(initiate.GetTransactionDocument(), onResponse, timeoutMs, onEnd) ? S_OK : E_FAIL;
     });
     if (FAILED(sent)) onEnd(sent);
@@ -143,7 +152,8 @@ STDMETHODIMP CqvFDT_FFH1ConnectionImpl::Abort(BSTR* error) noexcept try {
     const auto channel = ServiceStep(L"not online", [this] { return Channel(); });
     CloseDevice();
     const std::wstring reference = CommunicationReference();
-    const auto document = ServiceStep(L"error creating request document", [&] { return CreateAbortRequest(reference); });
+    const auto document =
+        ServiceStep(L"error creating request document", [&] { return CreateAbortRequest(reference); });
     ServiceStep(L"abort failed", [&] { ThrowIfFailed(channel->Abort(Bstr(document))); });
     OnAbort(Bstr(reference));
     return S_OK;
