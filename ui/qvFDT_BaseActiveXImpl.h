@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -71,7 +72,7 @@ public:
     std::optional<std::wstring> GetClassText(const wchar_t* item) const;
     std::optional<std::wstring> GetHelpFile() const { return GetClassText(L"HelpFile"); }
 
-    // Null when the text does not parse or validate.
+    // Null when the text does not parse or validate. Throws E_POINTER before the DTM has named the schema folder.
     XmlDocument LoadXMLDocument(std::wstring_view xml);
 
     // Ask the device without waiting for its answer; a refusal goes to ShowErrorMessage too.
@@ -89,6 +90,8 @@ protected:
 
     virtual void SetDirty(bool dirty) { m_dirty = dirty; }
     bool HasUnappliedChanges() const noexcept { return m_dirty; }
+    // The flag that a notification carries; throws E_INVALIDARG for any other type.
+    static bool FlagOf(const VARIANT& value);
     // A transfer of all parameters has left nothing to apply, except what the user has typed.
     virtual void OnTransferComplete();
     // Within Initialize, before the parameters are read.
@@ -104,7 +107,7 @@ protected:
     void AttachDtm(IUnknown* dtm) { m_dtm = DtmAccess(dtm); }
     // Whether a change in a control comes from the control base itself.
     bool IsUpdating() const noexcept { return m_parameters.IsReading() || m_parameters.IsShowing(); }
-    void RestoreFocusedValue(HWND control) { m_focus.Restore(control, m_parameters); }
+    void RestoreFocusedValue(HWND control);
     // Whether Enter goes on to the dialog manager.
     bool CommitOnEnter(HWND control);
 
@@ -112,18 +115,23 @@ protected:
     const std::wstring& TranslationPath() const noexcept { return m_translationPath; }
 
 private:
+    // In ControlMessages.cpp, with the other handlers of window messages.
     bool OnCommandNotify(const Message& command);
-    void OnLanguageChanged(long language);
-    void OnParameterValueChanged(ULONG id);
+    void OnControlSetFocus(HWND control);
+
+    // In ControlNotifications.cpp, with the other handlers of what the DTM and the displays report.
+    void OnParameterNotification(ULONG notification, ULONG id);
+
     HRESULT UseSchemaFolder(const std::wstring& folder, const wchar_t* failureFormat);
-    void ReportError(const std::wstring& text);
+    // The format may show the result, which is passed through.
+    HRESULT ReportError(HRESULT result, const wchar_t* format);
 
     const CLSID& m_classId;
     DtmAccess m_dtm;
     DialogMode m_mode;
     ParameterMap m_parameters;
     FocusMemory m_focus;
-    CqvFDTXMLHandlerImpl m_xml;
+    std::shared_ptr<CqvFDTXMLHandlerImpl> m_xml;
     std::wstring m_translationPath;
     bool m_privateDialogsAllowed = false;
     bool m_dirty = false;

@@ -5,11 +5,9 @@
 
 #include "interfaces/DtmEvents.h"
 #include "interfaces/Parameters.h"
+#include "parameters/ParameterFlags.h"
 #include "platform/ComPtr.h"
 #include "support/FdtVariant.h"
-
-// How a parameter's value is shown.
-enum DisplayType : USHORT { PARDISP_PLAIN = 0, PARDISP_ENUM = 1, PARDISP_BITENUM = 2 };
 
 // The DTM as a user interface uses it. A copy keeps the DTM alive. Unless noted, the operations throw the DTM's
 // errors, and E_POINTER when there is no DTM or it lacks the interface.
@@ -27,7 +25,7 @@ public:
     ULONG Flags(ULONG id) const;
     VARTYPE GetParameterDataType(ULONG id) const;
     std::pair<CFdtVariant, CFdtVariant> GetParameterLimits(ULONG id) const;
-    DisplayType GetDisplayType(ULONG id) const;
+    ValueKind GetValueKind(ULONG id) const;
     CFdtVariant GetEnumeration(ULONG id) const;
     // A unit may itself be a parameter, whose value is then taken from the device or from the data set.
     std::optional<std::wstring> GetParameterUnit(ULONG id, bool fromDevice) const;
@@ -61,7 +59,7 @@ private:
     ComPtr<Interface> Use() const {
         return Require<Interface>(m_handler, E_POINTER);
     }
-    CFdtVariant Info(ULONG id, ULONG member) const;
+    CFdtVariant Info(ULONG id, ParameterMember member) const;
 
     ComPtr<IqvFdtParameterHandler4> m_handler;
 };

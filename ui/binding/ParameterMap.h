@@ -57,7 +57,11 @@ public:
     bool OnEdited(ParameterRow& row);
     // The focus has left the row's control.
     void OnLeft(ParameterRow& row);
+    // Gives up the row's edit, and shows what the DTM has.
+    void Revert(ParameterRow& row);
+    // Whether something that the user has typed is still to be written, or to be corrected.
     bool HasEdits() const noexcept;
+    bool HasModifiedRows() const noexcept;
     // Nothing when the content is no value of the parameter's type. Throws E_INVALIDARG for an id without a row.
     std::optional<CFdtVariant> ReadParameterDisplayByID(ULONG id);
     // Marks the parameter's rows modified or invalid by their content, and tells whether it is valid.
@@ -66,7 +70,8 @@ public:
     bool ValidateInput();
 
     // Writes the modified rows, in map order, and pumps messages meanwhile. At the first value that is not taken, it
-    // tells the user and throws E_FAIL; that row and those after it stay modified.
+    // tells the user and throws E_FAIL; that row and those after it stay modified. Throws E_PENDING while a device
+    // command is running.
     void Apply(Applied& applied);
     // Writes one row at once, if it holds a valid edit.
     void Commit(ParameterRow& row);
@@ -74,6 +79,8 @@ public:
     bool StoreDeviceValue(ULONG id);
 
 private:
+    static constexpr ULONG kEditMarks = PARSTATE_MODIFIED | PARSTATE_INVALID;
+
     auto RowsOf(ULONG id) {
         return m_rows | std::views::filter([id](const ParameterRow& row) { return row.parameterId == id; });
     }
@@ -86,6 +93,7 @@ private:
     CFdtVariant FetchValue(const ParameterRow& row);
     void ReadParameterType(ParameterRow& row);
     void ShowWithState(ULONG id, const CFdtVariant& value, ULONG clearedBits);
+    bool ShowsDeviceValue(const ParameterRow& row) const;
     ULONG GetParameterState(ULONG id) const;
     void SetParameterState(ParameterRow& row, ULONG state);
 

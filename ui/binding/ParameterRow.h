@@ -6,18 +6,18 @@
 #include "platform/window/Dialog.h"
 #include "ui/ActXParInfo.h"
 #include "ui/binding/DtmAccess.h"
-
-class EnumerationControl;
+#include "ui/binding/EnumerationControl.h"
 
 // One entry of a parameter map in one open dialog: its state, and the windows that show it.
 class ParameterRow : public CActXParInfo {
 public:
     ParameterRow(const CActXParInfo& entry, const Dialog& dialog) : CActXParInfo(entry), m_dialog(dialog) {}
 
-    HWND Control() const noexcept { return controlId ? m_dialog.Item(controlId) : nullptr; }
+    HWND Control() const noexcept { return ItemOrNull(controlId); }
     HWND Marker() const noexcept { return m_marker; }
     // Null unless the control is a hosted display.
-    ComPtr<IqvFDTParamGroupDisplay> Display() const noexcept;
+    ComPtr<IqvFDTParamGroupDisplay> Display() const noexcept {
+ return controlId ? m_dialog.HostedControl<IqvFDTParamGroupDisplay>(controlId) : nullptr; }
     // What the user knows the value by: the static text before its control.
     std::wstring Label() const;
 
@@ -38,12 +38,13 @@ public:
     bool touched = false;
 
 private:
-    bool IsEnumeration() const noexcept { return m_displayType == PARDISP_ENUM || m_displayType == PARDISP_BITENUM; }
-    EnumerationControl Items() const;
+    bool IsEnumeration() const noexcept { return m_valueKind == VALUE_KIND_ENUM || m_valueKind == VALUE_KIND_BITENUM; }
+    EnumerationControl Items() const { return {Control(), m_enumeration, m_valueKind == VALUE_KIND_BITENUM}; }
+    HWND ItemOrNull(int id) const noexcept { return id ? m_dialog.Item(id) : nullptr; }
     void ShowStateInWindows() const;
 
     const Dialog& m_dialog;
     HWND m_marker = nullptr;  // goes with the dialog
-    DisplayType m_displayType = PARDISP_PLAIN;
+    ValueKind m_valueKind = VALUE_KIND_PLAIN;
     CFdtVariant m_enumeration;
 };

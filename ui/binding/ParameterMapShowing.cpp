@@ -1,0 +1,131 @@
+// The way from the DTM to the dialog.
+
+#include <algorithm>
+#include <set>
+
+#include "interfaces/DtmServices.h"
+#include "platform/Com.h"
+#include "ui/binding/ParameterMap.h"
+
+namespace {
+
+constexpr ULONG kEmptyValue = PARSTATE_INVALID | PARSTATE_NO_VALUE;
+
+}  // namespace
+
+void ParameterMap::ReadAllParameters() {
+    ReadRows(false);
+}
+
+void ParameterMap::ReadStaticParameters() {
+    ReadRows(true);
+}
+
+void ParameterMap::ReadRows(bool localOnly) {
+    if (!m_dtm) Throw(E_INVALIDARG);
+    const ScopedValue reading(m_reading, true);
+    std::set<int> toldLanguage;
+
+    for (ParameterRow& row : m_rows) {
+        const HRESULT result = Attempt([&] {
+            if (localOnly && m_dtm.IsDeviceParameter(row.parameterId)) return;
+            if (const auto display = row.Display(); display && toldLanguage.insert(row.controlId).second)
+                ThrowIfFailed(Require<IqvFdtTranslationEvent>(display, E_UNEXPECTED)->OnLanguageChanged(m_mode.language));
+            UpdateParameter(row);
+        });
+        if (!m_dtm) return;  // terminated while the device was being asked
+        if (FAILED(result))
+            SetParameterStateByID(row.parameterId,
+                                  (row.state | PARSTATE_EDITABLE | PARSTATE_INVALID | PARSTATE_HIDDEN) & ~PARSTATE_MODIFIED);
+    }
+}
+
+bool ParameterMap::ShowsDeviceValue(const ParameterRow& row) const {
+    return m_mode.InOnlineView(row) && m_dtm.IsDeviceParameter(row.parameterId);
+}
+
+CFdtVariant ParameterMap::FetchValue(const ParameterRow& row) {
+    const ULONG id = row.parameterId;
+    if (m_mode.dtmState != dsONLINE || !ShowsDeviceValue(row)) return m_dtm.GetParameterValue(id);
+
+    // A cyclic value arrives by itself.
+    CFdtVariant value = m_dtm.GetDeviceValue(id);
+    if (!value.IsEmpty() || row.updatePeriod) return value;
+    return m_dtm.ReadDevice(id) ? m_dtm.GetDeviceValue(id) : m_dtm.GetParameterValue(id);
+}
+
+void ParameterMap::UpdateParameter(ParameterRow& row) {
+    const ULONG id = row.parameterId;
+    if (!m_dtm.Exists(id)) Throw(E_FAIL);
+    const CFdtVariant value = FetchValue(row);
+    if (HoldsEdit(id)) return;
+
+    ReadParameterType(row);
+    ShowWithState(id, value, m_mode.InDataSetView(row) ? ULONG{PARSTATE_MODIFIED} : 0);
+}
+
+void ParameterMap::ReadParameterType(ParameterRow& row) {
+    const ScopedValue showing(m_showing, true);
+    row.ReadParameterType(m_dtm);
+}
+
+void ParameterMap::ShowDataSetValue(ULONG id) {
+    const bool local = !m_dtm.IsDeviceParameter(id);
+    const auto follows = [&](const ParameterRow& row) {
+        return local || !m_mode.Is(AXDLG_MIXED) || (row.options & PAROPT_OFFLINE);
+    };
+    if (std::ranges::any_of(RowsOf(id), follows) && !HoldsEdit(id))
+        ShowWithState(id, m_dtm.GetParameterValue(id), PARSTATE_MODIFIED);
+}
+
+void ParameterMap::ShowDeviceValue(ULONG id) {
+    const auto follows = [&](const ParameterRow& row) {
+        return !m_mode.Is(AXDLG_MIXED) || (row.options & PAROPT_ONLINE);
+    };
+    if (std::ranges::any_of(RowsOf(id), follows) && !HoldsEdit(id))
+        ShowWithState(id, m_dtm.GetDeviceValue(id), PARSTATE_MODIFIED | PARSTATE_INVALID);
+}
+
+void ParameterMap::ShowWithState(ULONG id, const CFdtVariant& value, ULONG clearedBits) {
+    for (ParameterRow& row : RowsOf(id)) row.touched = false;
+    ShowParameterValue(id, value);
+    SetParameterStateByID(id, (GetParameterState(id) | (value.IsEmpty() ? kEmptyValue : 0)) & ~clearedBits);
+}
+
+void ParameterMap::ShowParameterValue(ULONG id, const CFdtVariant& value) {
+    const ScopedValue showing(m_showing, true);
+    for (const ParameterRow& row : RowsOf(id)) {
+        if (row.unitControlId)
+            if (const auto unit = m_dtm.GetParameterUnit(id, m_mode.InOnlineView(row))) row.ShowUnit(*unit);
+        // A button keeps its caption, and a chart is not given a point that does not exist.
+        if (value.IsEmpty() && (row.Display() || IsPushButton(row.Control()))) continue;
+        row.Show(value);
+    }
+}
+
+void ParameterMap::RefillEnumerationControl(ULONG id) {
+    const auto shown = ReadParameterDisplayByID(id);
+    for (ParameterRow& row : RowsOf(id)) ReadParameterType(row);
+    if (shown) ShowParameterValue(id, *shown);
+    if (HoldsEdit(id)) CheckParameterValue(id);
+}
+
+void ParameterMap::RefreshState(ULONG id) {
+    ParameterRow& row = SourceRow(id);
+    const ULONG state = GetParameterState(id);
+    if (!row.touched) return SetParameterStateByID(id, state);
+
+    // What the user has typed keeps its marks, and gives way to the real value once it can no longer be written.
+    if ((state & PARSTATE_EDITABLE) && !(state & PARSTATE_HIDDEN))
+        SetParameterStateByID(id, (state & ~kEditMarks) | (row.state & kEditMarks));
+    else
+        Revert(row);
+}
+
+void ParameterMap::Revert(ParameterRow& row) {
+    const ULONG id = row.parameterId;
+    if (ShowsDeviceValue(row))
+        ShowWithState(id, m_dtm.GetDeviceValue(id), kEditMarks);
+    else
+        ShowWithState(id, m_dtm.GetParameterValue(id), PARSTATE_MODIFIED);
+}

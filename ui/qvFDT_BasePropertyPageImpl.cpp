@@ -1,0 +1,125 @@
+#include "ui/qvFDT_BasePropertyPageImpl.h"
+
+#include "interfaces/DtmServices.h"
+#include "platform/Com.h"
+#include "support/FdtNames.h"
+#include "support/xml/XmlQuery.h"
+
+CqvFDT_BasePropertyPageImpl::CqvFDT_BasePropertyPageImpl(const CLSID& classId, const Resources& resources,
+                                                         std::span<const CActXParInfo> map, long dialogType)
+    : PropertyPage(resources), CqvFDT_BaseActiveXImpl(classId, map, dialogType), m_controlKey(CreateGuidBSTR()) {}
+
+STDMETHODIMP CqvFDT_BasePropertyPageImpl::Init(BSTR functionCall, IUnknown* dtm, VARIANT_BOOL* ok) noexcept {
+    if (Hwnd()) SetWindowLongW(Hwnd(), GWL_EXSTYLE, WS_EX_CONTROLPARENT);
+    RETURN_IF_NULL(ok, E_POINTER);
+    *ok = VARIANT_FALSE;
+    RETURN_IF_NULL(dtm, S_FALSE);
+
+    const auto alive = KeepAlive();
+    if (FAILED(Attempt([&] { functionCall ? Start(TextOf(functionCall), dtm) : AttachDtm(dtm); }))) {
+        // A page that stayed registered would keep the DTM from ever being released.
+        VARIANT_BOOL released;
+        PrepareToRelease(&released);
+        return S_FALSE;
+    }
+    *ok = VARIANT_TRUE;
+    return S_OK;
+}
+
+void CqvFDT_BasePropertyPageImpl::Start(const std::wstring& functionCall, IUnknown* dtm) {
+    m_registeredWith = dtm;
+    m_operationPhase = opNOT_SUPPORTED;
+    if (const auto management = Query<IqvFdtActiveXManagement>(dtm)) {
+        ThrowIfFailed(management->ControlStarted(Bstr(m_controlKey), ControllingUnknown(), AXROLE_PAGE));
+        const XmlDocument call = LoadXMLDocument(functionCall);
+        if (!call) Throw(E_INVALIDARG);
+        if (const auto phase = GetXmlValueBSTROpt(call, L"*/FDTFunctionCall/@ops:operationPhase"))
+            m_operationPhase = OperationPhaseFromName(*phase).value_or(opNOT_SUPPORTED);
+    } else {
+        ThrowIfFailed(Require<IqvFdtActiveXContainer>(dtm)->RegisterControl(Bstr(m_controlKey), ControllingUnknown()));
+    }
+
+    VARIANT_BOOL done = VARIANT_FALSE;
+    ThrowIfFailed(Initialize(dtm, &done));
+    if (!done) Throw(E_FAIL);
+}
+
+STDMETHODIMP CqvFDT_BasePropertyPageImpl::PrepareToRelease(VARIANT_BOOL* ok) noexcept {
+    RETURN_IF_NULL(ok, E_POINTER);
+    *ok = VARIANT_FALSE;
+
+    const auto alive = KeepAlive();
+    VARIANT_BOOL done = VARIANT_FALSE;
+    if (FAILED(Terminate(&done)) || !done || FAILED(Attempt([this] { Withdraw(); }))) return S_FALSE;
+    *ok = VARIANT_TRUE;
+    return S_OK;
+}
+
+void CqvFDT_BasePropertyPageImpl::Withdraw() {
+    if (const auto management = Query<IqvFdtActiveXManagement>(m_registeredWith))
+        ThrowIfFailed(management->ControlFinished(Bstr(m_controlKey)));
+    else if (const auto container = Query<IqvFdtActiveXContainer>(m_registeredWith))
+        ThrowIfFailed(container->RegisterControl(Bstr(m_controlKey), nullptr));
+    m_registeredWith = nullptr;
+}
+
+PageInfo CqvFDT_BasePropertyPageImpl::Describe() const {
+    PageInfo info = PropertyPage::Describe();
+    if (auto title = GetClassText(L"Title")) info.title = std::move(title);
+    if (auto helpFile = GetHelpFile()) info.helpFile = std::move(helpFile);
+    return info;
+}
+
+STDMETHODIMP CqvFDT_BasePropertyPageImpl::IsPageDirty() noexcept {
+    return HasUnappliedChanges() && !Mode().Is(AXDLG_IMMEDIATE) ? S_OK : S_FALSE;
+}
+
+void CqvFDT_BasePropertyPageImpl::SetDirty(bool dirty) {
+    if (dirty == HasUnappliedChanges()) return;
+    CqvFDT_BaseActiveXImpl::SetDirty(dirty);
+    if (const auto site = PageSite()) site->OnStatusChange(dirty ? PROPPAGESTATUS_DIRTY : PROPPAGESTATUS_CLEAN);
+}
+
+STDMETHODIMP CqvFDT_BasePropertyPageImpl::Apply() noexcept try {
+    const auto alive = KeepAlive();
+    if (!Parameters().ValidateInput()) return E_FAIL;
+
+    ParameterMap::Applied applied;
+    Parameters().Apply(applied);
+    // The user may have typed on during the writes; OK must not close over that.
+    if (Parameters().HasEdits()) return S_FALSE;
+    SetDirty(false);
+    return S_OK;
+}
+CATCH_AS_HRESULT
+
+std::optional<CFdtVariant> CqvFDT_BasePropertyPageImpl::AnswerInfo(ULONG kind) {
+    if (kind == AXINFO_UPDATE_LIST && m_hidden) return PackParamUpdateInfoList({});
+    return CqvFDT_BaseActiveXImpl::AnswerInfo(kind);
+}
+
+void CqvFDT_BasePropertyPageImpl::OnShowWindow(bool show) {
+    CqvFDT_BaseActiveXImpl::OnShowWindow(show);
+    m_hidden = !show;
+    FireDtmEvent(DTMEVT_UPDATE_LIST_CHANGED, m_controlKey);
+}
+
+Handled CqvFDT_BasePropertyPageImpl::OnMessage(const Message& message) {
+    switch (message.id) {
+        case WM_COMMAND:
+            if (OnPageCommand(message)) return 0;
+            break;
+
+        case WM_SETCURSOR:
+            m_lastFocus = GetFocus();
+            return 0;
+
+        // The frame's dialog navigation walks into a control parent only.
+        case WM_STYLECHANGING:
+            if (static_cast<int>(message.wParam) != GWL_EXSTYLE) return 1;
+            message.Data<STYLESTRUCT>().styleNew |= WS_EX_CONTROLPARENT;
+            return 0;
+    }
+    if (const Handled result = OnControlMessage(message)) return result;
+    return PropertyPage::OnMessage(message);
+}
