@@ -27,7 +27,7 @@ function(vk_library name)
     vk_glob(scripts *.rc)
     if(scripts)
         # The resource compiler reports no dependencies.
-        vk_glob(inputs *Ids.h *.xml *.bmp *.ico *.manifest)
+        vk_glob(inputs *Ids.h *.rch *.xml *.bmp *.ico *.manifest)
         file(GLOB shared CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/ui/*Ids.h)
         set_source_files_properties(${scripts} PROPERTIES OBJECT_DEPENDS "${inputs};${shared}")
         add_library(${name}_scripts OBJECT ${scripts})

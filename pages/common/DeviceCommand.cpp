@@ -1,0 +1,128 @@
+#include "pages/common/DeviceCommand.h"
+
+#include "platform/Text.h"
+#include "platform/Wait.h"
+#include "ui/binding/DeviceTurn.h"
+
+namespace {
+
+constexpr DWORD kPollPauseMs = 250;
+constexpr wchar_t kConnectionLost[] = L"The connection to the device was lost. The command was stopped.";
+
+// Whatever pumps messages lets other windows set their own cursor.
+void KeepWaitCursor() noexcept {
+    SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+}
+
+}  // namespace
+
+void DeviceCommand::Run(DtmAccess dtm, Procedure procedure) {
+    if (!dtm) return;
+    const DeviceTurn turn(dtm);
+    if (!turn) return;
+
+    DeviceCommand command(std::move(dtm));
+    std::wstring error;
+    try {
+        procedure(command);
+        if (const auto id = command.m_firstNotRefreshed)
+            error = FormatBSTR(L"Parameter %lu could not be read from the device. The values shown may be out of date.", *id);
+    } catch (const Failure& failure) {
+        error = failure.text;
+    } catch (...) {
+        error = FormatBSTR(L"The command was stopped by error 0x%08X.", CurrentExceptionAsHResult());
+    }
+    if (!error.empty()) command.Show(error, MB_ICONERROR);
+}
+
+int DeviceCommand::Show(const std::wstring& text, UINT style) {
+    const int answer = m_dtm.ShowUserMessage(text, L"", style);
+    KeepWaitCursor();
+    return answer;
+}
+
+bool DeviceCommand::Online() {
+    if (m_dtm.IsOnline()) return true;
+    Show(L"Access denied. Device is not Online", MB_ICONERROR);
+    return false;
+}
+
+bool DeviceCommand::Connected() {
+    if (m_dtm.IsOnline()) return true;
+    Refuse(L"Please connect to the device");
+    return false;
+}
+
+bool DeviceCommand::Confirm(const wchar_t* question) {
+    return Show(question, MB_ICONINFORMATION | MB_YESNO) == IDYES;
+}
+
+bool DeviceCommand::ConfirmWarning(const wchar_t* question) {
+    return Show(question, MB_ICONEXCLAMATION | MB_OKCANCEL) == IDOK;
+}
+
+void DeviceCommand::Inform(const wchar_t* text) {
+    Show(text, MB_ICONINFORMATION);
+}
+
+void DeviceCommand::Refuse(const wchar_t* reason) {
+    Show(reason, MB_ICONEXCLAMATION);
+}
+
+void DeviceCommand::Fail(std::wstring text) {
+    throw Failure{std::move(text)};
+}
+
+std::wstring DeviceCommand::ReadFailure(ParameterId id) const {
+    if (!m_dtm.IsOnline()) return kConnectionLost;
+    return FormatBSTR(L"Parameter %lu could not be read from the device. The command was stopped.", id);
+}
+
+CFdtVariant DeviceCommand::ReadValue(ParameterId id) {
+    const bool read = m_dtm.ReadDevice(id);
+    KeepWaitCursor();
+    CFdtVariant value = read ? m_dtm.GetDeviceValue(id) : CFdtVariant();
+    if (value.IsEmpty()) Fail(ReadFailure(id));
+    return value;
+}
+
+void DeviceCommand::Write(ParameterId id, const CFdtVariant& value) {
+    const bool written = m_dtm.WriteDevice(id, value);
+    KeepWaitCursor();
+    if (written) return;
+    Fail(m_dtm.IsOnline() ? FormatBSTR(L"Parameter %lu could not be written to the device. The command was stopped.", id)
+                          : kConnectionLost);
+}
+
+bool DeviceCommand::TryRefresh(ParameterId id) {
+    const bool read = m_dtm.ReadDevice(id);
+    KeepWaitCursor();
+    if (!read && !m_firstNotRefreshed) m_firstNotRefreshed = id;
+    return read;
+}
+
+void DeviceCommand::Refresh(std::initializer_list<ParameterId> ids) {
+    for (const ParameterId id : ids) TryRefresh(id);
+}
+
+void DeviceCommand::RefreshRange(ParameterId first, ParameterId last) {
+    for (ParameterId id = first; id <= last; ++id) TryRefresh(id);
+}
+
+void DeviceCommand::RefreshAndStore(std::initializer_list<ParameterId> ids) {
+    for (const ParameterId id : ids)
+        if (TryRefresh(id)) Store(id, m_dtm.GetDeviceValue(id));
+}
+
+void DeviceCommand::Pause(Duration duration) {
+    Sleep(static_cast<DWORD>(duration.count()));
+}
+
+void DeviceCommand::WaitWhile(ParameterId status, const std::function<bool(BYTE)>& busy, Duration limit,
+                              const wchar_t* timeoutText) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (busy(Read<BYTE>(status))) {
+        if (std::chrono::steady_clock::now() >= deadline) Fail(timeoutText);
+        PauseWithMessagePump(kPollPauseMs);
+    }
+}

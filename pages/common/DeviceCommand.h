@@ -1,0 +1,76 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include "parameters/ParameterIds.h"
+#include "platform/window/Window.h"
+#include "support/VariantConversion.h"
+#include "ui/binding/DtmAccess.h"
+
+// What a page's button does with the device, step by step. A step that the rest depends on ends the procedure when it
+// fails, so a procedure is written as if nothing could fail. The device calls and the messages pump window messages.
+class DeviceCommand {
+public:
+    using Procedure = void (*)(DeviceCommand&);
+    using Duration = std::chrono::milliseconds;
+
+    // Runs a procedure under the wait cursor, and tells the user of its first failure. Does nothing without a DTM, or
+    // while another command or an apply is at work on it. The procedure goes on when its page is closed meanwhile.
+    static void Run(DtmAccess dtm, Procedure procedure);
+
+    // These two tell the user, each in its own words, when the answer is no.
+    [[nodiscard]] bool Online();
+    [[nodiscard]] bool Connected();
+
+    // True only when the user was asked, and said Yes or OK.
+    [[nodiscard]] bool Confirm(const wchar_t* question);
+    [[nodiscard]] bool ConfirmWarning(const wchar_t* question);
+    void Inform(const wchar_t* text);
+    void Refuse(const wchar_t* reason);
+    // Ends the procedure with an error message.
+    [[noreturn]] void Fail(std::wstring text);
+
+    // A fresh value to decide on, as a number or an enumeration. Ends the procedure when there is none.
+    template <VariantScalar T>
+    T Read(ParameterId id) {
+        const auto value = TryConvert<T>(ReadValue(id));
+        if (!value) Fail(ReadFailure(id));
+        return *value;
+    }
+    CFdtVariant ReadValue(ParameterId id);
+    // Ends the procedure unless the device confirms the write.
+    void Write(ParameterId id, const CFdtVariant& value);
+    // Into the data set.
+    void Store(ParameterId id, const CFdtVariant& value) { m_dtm.SetParameterValue(id, value); }
+
+    // Reads for the open pages to show. The procedure goes on after a failure, and the user hears of it at the end.
+    void Refresh(std::initializer_list<ParameterId> ids);
+    void RefreshRange(ParameterId first, ParameterId last);
+    // Also copies each value that arrives into the data set.
+    void RefreshAndStore(std::initializer_list<ParameterId> ids);
+
+    // Gives the device time. Blocks the thread: nothing is painted or answered meanwhile.
+    void Pause(Duration duration);
+    // Polls a status byte until it no longer says busy; the window stays alive. Ends the procedure when a read fails,
+    // and with the text when the time is up.
+    void WaitWhile(ParameterId status, const std::function<bool(BYTE)>& busy, Duration limit, const wchar_t* timeoutText);
+
+private:
+    struct Failure {
+        std::wstring text;
+    };
+
+    explicit DeviceCommand(DtmAccess dtm) : m_dtm(std::move(dtm)) {}
+
+    bool TryRefresh(ParameterId id);
+    int Show(const std::wstring& text, UINT style);
+    std::wstring ReadFailure(ParameterId id) const;
+
+    const DtmAccess m_dtm;
+    const WaitCursor m_cursor;
+    std::optional<ParameterId> m_firstNotRefreshed;
+};
