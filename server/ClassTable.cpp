@@ -3,6 +3,10 @@
 #include "communication/connection/MyConnection.h"
 #include "interfaces/Fdt.h"
 #include "interfaces/VK_6930_FF.h"
+#include "pages/On_DeviceInfo.h"
+#include "pages/On_Parameters.h"
+#include "pages/On_Setup.h"
+#include "pages/On_UserSetChar.h"
 
 namespace {
 
@@ -21,6 +25,11 @@ const std::initializer_list<ClassEntry> kClasses = {
      0,
      {},
      &kToolkitLibrary},
+
+    {CLSID_On_DeviceInfo, Creator<COn_DeviceInfo>, L"VK_6930_FF.On_DeviceInfo", L"On_DeviceInfo Class"},
+    {CLSID_On_Parameters, Creator<COn_Parameters>, L"VK_6930_FF.On_Parameters", L"On_Parameters Class"},
+    {CLSID_On_Setup, Creator<COn_Setup>, L"VK_6930_FF.On_Setup", L"On_Setup Class"},
+    {CLSID_On_UserSetChar, Creator<COn_UserSetChar>, L"VK_6930_FF.On_UserSetChar", L"On_UserSetChar Class"},
 };
 
 }  // namespace

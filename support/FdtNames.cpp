@@ -37,6 +37,19 @@ const wchar_t* GetStatusName(DeviceStatus status) {
     return kStatusNames[index];
 }
 
+std::optional<OperationPhase> OperationPhaseFromName(std::wstring_view name) noexcept {
+    constexpr std::pair<std::wstring_view, OperationPhase> kPhases[] = {
+        {L"notSupported", opNOT_SUPPORTED},
+        {L"engineering", opENGINEERING},
+        {L"commissioning", opCOMMISSIONING},
+        {L"runtime", opRUNTIME},
+        {L"service", opSERVICE},
+    };
+    for (const auto& [phaseName, phase] : kPhases)
+        if (name == phaseName) return phase;
+    return std::nullopt;
+}
+
 std::optional<VARTYPE> DataTypeNameToVarType(std::wstring_view name) noexcept {
     for (const VarTypeName& entry : kTypeOfName)
         if (name == entry.name) return entry.type;

@@ -6,12 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "interfaces/DtmState.h"
+
 // Words of the FDT schemas.
 
 enum class DeviceStatus : ULONG { Ok, Warning, Error, Invalid };
 
 // Throws E_FAIL for an unlisted status.
 const wchar_t* GetStatusName(DeviceStatus status);
+
+std::optional<OperationPhase> OperationPhaseFromName(std::wstring_view name) noexcept;
 
 std::optional<VARTYPE> DataTypeNameToVarType(std::wstring_view name) noexcept;
 

@@ -10,3 +10,9 @@ inline std::wstring SplitFirstToken(std::wstring& rest, std::wstring_view separa
     rest.erase(0, end == rest.npos ? end : end + 1);
     return token;
 }
+
+// Without the blanks and tabs at both ends.
+inline std::wstring Trimmed(std::wstring text) {
+    text.erase(text.find_last_not_of(L" \t") + 1);
+    return text.erase(0, text.find_first_not_of(L" \t"));
+}

@@ -6,9 +6,7 @@
 
 Handled CqvFDT_BaseActiveXImpl::OnControlMessage(const Message& message) {
     switch (message.id) {
-        case WM_SHOWWINDOW:
-            OnShowWindow(message.wParam);
-            return 0;
+        case WM_SHOWWINDOW: OnShowWindow(message.wParam); return 0;
 
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORLISTBOX:
@@ -42,9 +40,7 @@ bool CqvFDT_BaseActiveXImpl::OnCommandNotify(const Message& command) {
 
         case EN_SETFOCUS:
         case BN_SETFOCUS:
-        case CBN_SETFOCUS:
-            OnControlSetFocus(command.Sender());
-            return true;
+        case CBN_SETFOCUS: OnControlSetFocus(command.Sender()); return true;
 
         case CBN_KILLFOCUS:
             if (fromList) {

@@ -65,18 +65,14 @@ HRESULT CqvFDT_BaseActiveXImpl::DispatchNotification(ULONG id, const VARIANT& va
             UpdateParameterTexts(value.ulVal);
             return S_OK;
 
-        case AXN_SET_USER_LEVEL:
-            m_mode.userLevel = TryConvert<ULONG>(value).value_or(0);
-            return S_OK;
+        case AXN_SET_USER_LEVEL: m_mode.userLevel = TryConvert<ULONG>(value).value_or(0); return S_OK;
 
         case AXN_SET_DATASET_EDITABLE:
             m_mode.dataSetLocked = !FlagOf(value);
             m_parameters.SetEditable(!m_mode.dataSetLocked);
             return S_OK;
 
-        case AXN_SET_DTM_OPTION:
-            m_privateDialogsAllowed = FlagOf(value);
-            return S_OK;
+        case AXN_SET_DTM_OPTION: m_privateDialogsAllowed = FlagOf(value); return S_OK;
 
         case AXN_SET_SCHEMA_PATH:
             return UseSchemaFolder(VariantToBSTR(value),
@@ -113,7 +109,8 @@ void CqvFDT_BaseActiveXImpl::OnParameterNotification(ULONG notification, ULONG i
             return;
         case AXN_ENUMERATION_CHANGED: m_parameters.RefillEnumerationControl(id); [[fallthrough]];
         case AXN_VALUE_CHANGED:
-            if (m_mode.Is(AXDLG_MIXED | AXDLG_OFFLINE) || !m_dtm.IsDeviceParameter(id)) m_parameters.ShowDataSetValue(id);
+            if (m_mode.Is(AXDLG_MIXED | AXDLG_OFFLINE) || !m_dtm.IsDeviceParameter(id))
+                m_parameters.ShowDataSetValue(id);
     }
 }
 

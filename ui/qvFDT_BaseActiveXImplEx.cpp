@@ -75,9 +75,7 @@ HRESULT CqvFDT_BaseActiveXImplEx::DispatchNotification(ULONG id, const VARIANT& 
             if (WordOf(value) <= static_cast<USHORT>(DataSetState::AllDataLoaded))
                 SetStatusBarItem(STATUS_DATASET_STATE, value.uiVal);
             return S_OK;
-        case AXN_SET_DTM_FLAG:
-            SetStatusBarItem(STATUS_DTM_FLAG, Switch(FlagOf(value)));
-            return S_OK;
+        case AXN_SET_DTM_FLAG: SetStatusBarItem(STATUS_DTM_FLAG, Switch(FlagOf(value))); return S_OK;
         case AXN_SET_DTM_STATUS:
             if (const USHORT status = WordOf(value); m_statusOptions & STATUS_DTM_STATUS)
                 SetStatusBarItem(STATUS_DTM_STATUS, status);
@@ -149,12 +147,8 @@ bool CqvFDT_BaseActiveXImplEx::OnButton(int id) {
         case IDOK:
             if (SUCCEEDED(ApplyChanges())) PostCloseRequest();
             return true;
-        case IDCANCEL:
-            PostCloseRequest();
-            return true;
-        case IDC_APPLY:
-            ApplyChanges();
-            return true;
+        case IDCANCEL: PostCloseRequest(); return true;
+        case IDC_APPLY: ApplyChanges(); return true;
         default: return false;
     }
 }
@@ -179,7 +173,8 @@ bool CqvFDT_BaseActiveXImplEx::PreTranslate(MSG& message) {
     if (!IsKeyboardOrMouseMessage(message.message)) return false;
 
     const bool keyDown = message.message == WM_KEYDOWN;
-    const bool ours = keyDown && (message.wParam == VK_ESCAPE || message.wParam == VK_CANCEL || message.wParam == VK_EXECUTE);
+    const bool ours =
+        keyDown && (message.wParam == VK_ESCAPE || message.wParam == VK_CANCEL || message.wParam == VK_EXECUTE);
     const bool plainCharacter = message.message == WM_CHAR && !SendMessageW(message.hwnd, WM_GETDLGCODE, 0, 0);
     if (!ours && !plainCharacter) return ProcessDialogMessage(message);
 

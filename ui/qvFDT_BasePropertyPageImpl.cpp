@@ -110,9 +110,7 @@ Handled CqvFDT_BasePropertyPageImpl::OnMessage(const Message& message) {
             if (OnPageCommand(message)) return 0;
             break;
 
-        case WM_SETCURSOR:
-            m_lastFocus = GetFocus();
-            return 0;
+        case WM_SETCURSOR: m_lastFocus = GetFocus(); return 0;
 
         // The frame's dialog navigation walks into a control parent only.
         case WM_STYLECHANGING:

@@ -26,7 +26,8 @@ void DeviceCommand::Run(DtmAccess dtm, Procedure procedure) {
     try {
         procedure(command);
         if (const auto id = command.m_firstNotRefreshed)
-            error = FormatBSTR(L"Parameter %lu could not be read from the device. The values shown may be out of date.", *id);
+            error = FormatBSTR(L"Parameter %lu could not be read from the device. The values shown may be out of date.",
+                               *id);
     } catch (const Failure& failure) {
         error = failure.text;
     } catch (...) {
@@ -90,8 +91,9 @@ void DeviceCommand::Write(ParameterId id, const CFdtVariant& value) {
     const bool written = m_dtm.WriteDevice(id, value);
     KeepWaitCursor();
     if (written) return;
-    Fail(m_dtm.IsOnline() ? FormatBSTR(L"Parameter %lu could not be written to the device. The command was stopped.", id)
-                          : kConnectionLost);
+    Fail(m_dtm.IsOnline()
+             ? FormatBSTR(L"Parameter %lu could not be written to the device. The command was stopped.", id)
+             : kConnectionLost);
 }
 
 bool DeviceCommand::TryRefresh(ParameterId id) {

@@ -57,7 +57,8 @@ public:
     void Pause(Duration duration);
     // Polls a status byte until it no longer says busy; the window stays alive. Ends the procedure when a read fails,
     // and with the text when the time is up.
-    void WaitWhile(ParameterId status, const std::function<bool(BYTE)>& busy, Duration limit, const wchar_t* timeoutText);
+    void WaitWhile(ParameterId status, const std::function<bool(BYTE)>& busy, Duration limit,
+                   const wchar_t* timeoutText);
 
 private:
     struct Failure {

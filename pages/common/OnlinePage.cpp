@@ -7,8 +7,8 @@
 OnlinePage::OnlinePage(const CLSID& classId, int dialogId, std::span<const CActXParInfo> map,
                        std::span<const PageButton> buttons)
     : CqvFDT_BasePropertyPageImpl(
-          classId, {dialogId, IDS_PAGE_TITLE(dialogId), IDS_PAGE_HELP_FILE(dialogId), IDS_PAGE_DOC_STRING(dialogId)}, map,
-          AXDLG_ONLINE),
+          classId, {dialogId, IDS_PAGE_TITLE(dialogId), IDS_PAGE_HELP_FILE(dialogId), IDS_PAGE_DOC_STRING(dialogId)},
+          map, AXDLG_ONLINE),
       m_buttons(buttons) {}
 
 Handled OnlinePage::OnMessage(const Message& message) {

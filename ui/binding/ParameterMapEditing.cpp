@@ -18,7 +18,8 @@ constexpr long kCheckShownValue = 1;
 bool ParameterMap::HoldsEdit(ULONG id) {
     return std::ranges::any_of(RowsOf(id), [](const ParameterRow& row) {
         if (!row.touched || !row.Is(PARSTATE_EDITABLE)) return false;
-        return row.Is(kEditMarks) || (GetFocus() == row.Control() && GetControlClass(row.Control()) == ControlClass::Edit);
+        return row.Is(kEditMarks) ||
+               (GetFocus() == row.Control() && GetControlClass(row.Control()) == ControlClass::Edit);
     });
 }
 
@@ -59,8 +60,9 @@ bool ParameterMap::CheckParameterValue(ULONG id) {
         if (row.Is(PARSTATE_EDITABLE)) state = (state & ~kEditMarks) | (m_dtm.Validate(id, *value) & kEditMarks);
         if (ShowsDeviceValue(row)) {
             // The default that stands in for a value never read says nothing about the device.
-            const bool same = !(m_dtm.Flags(id) & PARAM_DEVICE_ERROR) &&
-                              IsSameValue(*value, m_dtm.GetDeviceValue(id), m_dtm.GetParameterDataType(id), m_mode.language);
+            const bool same =
+                !(m_dtm.Flags(id) & PARAM_DEVICE_ERROR) &&
+                IsSameValue(*value, m_dtm.GetDeviceValue(id), m_dtm.GetParameterDataType(id), m_mode.language);
             state = WithFlag(state, PARSTATE_MODIFIED, !same);
         }
     } else {

@@ -30,13 +30,15 @@ void ParameterMap::ReadRows(bool localOnly) {
         const HRESULT result = Attempt([&] {
             if (localOnly && m_dtm.IsDeviceParameter(row.parameterId)) return;
             if (const auto display = row.Display(); display && toldLanguage.insert(row.controlId).second)
-                ThrowIfFailed(Require<IqvFdtTranslationEvent>(display, E_UNEXPECTED)->OnLanguageChanged(m_mode.language));
+                ThrowIfFailed(
+                    Require<IqvFdtTranslationEvent>(display, E_UNEXPECTED)->OnLanguageChanged(m_mode.language));
             UpdateParameter(row);
         });
         if (!m_dtm) return;  // terminated while the device was being asked
         if (FAILED(result))
-            SetParameterStateByID(row.parameterId,
-                                  (row.state | PARSTATE_EDITABLE | PARSTATE_INVALID | PARSTATE_HIDDEN) & ~PARSTATE_MODIFIED);
+            SetParameterStateByID(
+                row.parameterId,
+                (row.state | PARSTATE_EDITABLE | PARSTATE_INVALID | PARSTATE_HIDDEN) & ~PARSTATE_MODIFIED);
     }
 }
 

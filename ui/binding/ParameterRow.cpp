@@ -70,7 +70,9 @@ void ParameterRow::ShowStateInWindows() const {
     const bool isField = controlClass == ControlClass::Edit || controlClass == ControlClass::RichEdit;
     EnableWindow(control, editable || isField);
 
-    const HWND field = isField ? control : controlClass == ControlClass::ComboBox ? GetWindow(control, GW_CHILD) : nullptr;
+    const HWND field = isField                                  ? control
+                       : controlClass == ControlClass::ComboBox ? GetWindow(control, GW_CHILD)
+                                                                : nullptr;
     if (!field) return;
     EnableWindow(field, TRUE);
     SendMessageW(field, EM_SETREADONLY, !editable, 0);

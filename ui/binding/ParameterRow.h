@@ -17,7 +17,8 @@ public:
     HWND Marker() const noexcept { return m_marker; }
     // Null unless the control is a hosted display.
     ComPtr<IqvFDTParamGroupDisplay> Display() const noexcept {
- return controlId ? m_dialog.HostedControl<IqvFDTParamGroupDisplay>(controlId) : nullptr; }
+        return controlId ? m_dialog.HostedControl<IqvFDTParamGroupDisplay>(controlId) : nullptr;
+    }
     // What the user knows the value by: the static text before its control.
     std::wstring Label() const;
 
