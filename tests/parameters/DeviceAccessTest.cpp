@@ -144,7 +144,8 @@ TEST_F(DeviceAccess, AMissingListIsMadeFromTheFlags) {
     std::vector<ULONG> written;
     dtm->duringTransfer = [&](const VARIANT& key) { written = MembersOf(key); };
     ASSERT_EQ(dtm->DownloadParameters(nullptr, &ok), S_OK);
-    EXPECT_THAT(written, ElementsAre(1001, 1012, 1017, 1018, 1019, 1020, 1021, 1022, 1023, 1024, 1121, 1122, 1123, 1124, 1126, 1132));
+    EXPECT_THAT(written, ElementsAre(1001, 1012, 1017, 1018, 1019, 1020, 1021, 1022, 1023, 1024, 1121, 1122, 1123, 1124,
+                                     1126, 1132));
     EXPECT_THAT(dtm->Sent(AXN_CLEAR_DIRTY_ONLINE), ElementsAre("BOOL -1"));
     EXPECT_EQ(dtm->GetDataSetState(), DataSetState::AllDataLoaded);
 }

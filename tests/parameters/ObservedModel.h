@@ -55,8 +55,12 @@ public:
     bool answer = true;
     std::function<void(const VARIANT& listKey)> duringTransfer = [](const VARIANT&) {};
 
-    STDMETHODIMP ReadParameter(VARIANT id, VARIANT_BOOL* ok) noexcept override { return Note("read " + Describe(id), ok); }
-    STDMETHODIMP ReadParameterSync(VARIANT id, VARIANT_BOOL* ok) noexcept override { return Note("await " + Describe(id), ok); }
+    STDMETHODIMP ReadParameter(VARIANT id, VARIANT_BOOL* ok) noexcept override {
+        return Note("read " + Describe(id), ok);
+    }
+    STDMETHODIMP ReadParameterSync(VARIANT id, VARIANT_BOOL* ok) noexcept override {
+        return Note("await " + Describe(id), ok);
+    }
     STDMETHODIMP WriteParameter(VARIANT id, VARIANT value, VARIANT_BOOL* ok) noexcept override {
         return Note("write " + Describe(id) + " = " + Describe(value), ok);
     }
@@ -71,7 +75,9 @@ public:
         duringTransfer(key);
         return Note("download " + ToAnsi(TextOf(name)), ok);
     }
-    STDMETHODIMP CancelTransfer(BSTR name, VARIANT_BOOL* ok) noexcept override { return Note("cancel " + ToAnsi(TextOf(name)), ok); }
+    STDMETHODIMP CancelTransfer(BSTR name, VARIANT_BOOL* ok) noexcept override {
+        return Note("cancel " + ToAnsi(TextOf(name)), ok);
+    }
 
     STDMETHODIMP AttachChannel(IUnknown*) noexcept override { return E_NOTIMPL; }
     STDMETHODIMP ConnectChannel(VARIANT, VARIANT_BOOL*) noexcept override { return E_NOTIMPL; }
@@ -88,7 +94,8 @@ private:
 
 class ObservedDtm : public ModelDtm, public Observers, public NotingClient {
 public:
-    using Interfaces = InterfaceTable<ModelDtm::Interfaces, IqvFdtActiveXContainer, IqvFdtAuditTrail, IqvFdtCommunicationClient4,
+    using Interfaces =
+        InterfaceTable<ModelDtm::Interfaces, IqvFdtActiveXContainer, IqvFdtAuditTrail, IqvFdtCommunicationClient4,
                        IqvFdtSyncCommunicationClient, IqvFDTCommClientTransferParamList2>;
 
     CFdtVariant relatedEnumeration;

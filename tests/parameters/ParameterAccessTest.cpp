@@ -28,7 +28,9 @@ TEST_F(ParameterAccess, RawAccessConvertsOrRefuses) {
     Bstr name;
     VARTYPE type = VT_EMPTY;
     CFdtVariant maximum;
-    ASSERT_EQ(dtm->GetParameterVariant(id, value.Receive(), name.Receive(), &type, nullptr, maximum.Receive(), nullptr, flags.Receive()), S_OK);
+    ASSERT_EQ(dtm->GetParameterVariant(id, value.Receive(), name.Receive(), &type, nullptr, maximum.Receive(), nullptr,
+                                       flags.Receive()),
+              S_OK);
     EXPECT_EQ(name.Text(), L"42");
     EXPECT_EQ(type, VT_UI2);
     EXPECT_EQ(Describe(MakeVariantArray({value, maximum, flags})), "[UI2 12, UI2 500, UI4 17]");
@@ -46,7 +48,8 @@ TEST_F(ParameterAccess, AStoreIsAuditedAnnouncedAndMarkedWithTheNewState) {
     ASSERT_EQ(dtm->SetParameterValue(CFdtVariant(par::KP), CFdtVariant(L"12")), S_OK);
     EXPECT_TRUE(Has(par::KP, PARAM_CHANGED));
     EXPECT_THAT(dtm->marks, AllOf(Not(IsEmpty()), Each(DataSetState::ValidModified)));
-    EXPECT_THAT(dtm->notifications, ElementsAre(Pair(AXN_SET_DATASET_STATE, "UI2 1"), Pair(AXN_VALUE_CHANGED, "[UI4 1019, UI2 12]")));
+    EXPECT_THAT(dtm->notifications,
+                ElementsAre(Pair(AXN_SET_DATASET_STATE, "UI2 1"), Pair(AXN_VALUE_CHANGED, "[UI4 1019, UI2 12]")));
 }
 
 TEST_F(ParameterAccess, AnEqualOrUnconvertibleValueChangesNothing) {
@@ -100,7 +103,9 @@ TEST_F(ParameterAccess, ValidationFlagsWhatDoesNotFit) {
 }
 
 TEST_F(ParameterAccess, AValueIsPendingWhenItLooksDifferent) {
-    const auto pending = [&](ParameterId id, const CFdtVariant& value) { return (dtm->FlagsWithValue(id, value) & PARAM_VALUE_PENDING) != 0; };
+    const auto pending = [&](ParameterId id, const CFdtVariant& value) {
+        return (dtm->FlagsWithValue(id, value) & PARAM_VALUE_PENDING) != 0;
+    };
     dtm->StoreValue(par::Deadzone, 1.5);
     dtm->SetFlag(par::Deadzone, PARAM_VALUE_PENDING, true);
     EXPECT_FALSE(pending(par::Deadzone, 1.5000002f));
@@ -113,7 +118,7 @@ TEST_F(ParameterAccess, AValueIsPendingWhenItLooksDifferent) {
 
 TEST_F(ParameterAccess, ANumberReplacesAValueThatIsNone) {
     dtm->StoreValue(par::PstTime1, std::nanf(""));
-    EXPECT_THAT(ValueOf(par::PstTime1), HasSubstr("nan"));
+    EXPECT_TRUE(std::isnan(dtm->GetValue(par::PstTime1).fltVal));
     dtm->StoreValue(par::PstTime1, 2);
     EXPECT_EQ(ValueOf(par::PstTime1), "R4 2");
 }
@@ -144,7 +149,8 @@ TEST_F(ParameterAccess, PrivatePropertiesKeepTheirFirstTypeUnderAnyName) {
     EXPECT_EQ(dtm->GetInfo(id, name, value.Receive()), S_FALSE);
     ASSERT_EQ(dtm->SetInfo(id, name, CFdtVariant(0.5)), S_OK);
     ASSERT_EQ(dtm->SetInfo(id, CFdtVariant(L"Other"), CFdtVariant(true)), S_OK);
-    EXPECT_THAT(Describe(dtm->GetMember(par::KP, PARINFO_PRIVATE_PROPERTIES)), HasSubstr(R"(value="0.500000" type="VT_R8")"));
+    EXPECT_THAT(Describe(dtm->GetMember(par::KP, PARINFO_PRIVATE_PROPERTIES)),
+                HasSubstr(R"(value="0.500000" type="VT_R8")"));
     ASSERT_EQ(dtm->SetInfo(id, name, CFdtVariant(2)), S_OK);
     ASSERT_EQ(dtm->GetInfo(id, name, value.Receive()), S_OK);
     EXPECT_EQ(Describe(value), "R8 2");

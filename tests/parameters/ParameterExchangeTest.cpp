@@ -10,7 +10,8 @@ namespace {
 using ParameterExchange = ObservedModel;
 
 TEST_F(ParameterExchange, AnImportRestoresAnExportAlsoWhereStringIdsAreShared) {
-    const std::pair<ParameterId, CFdtVariant> values[] = {{1, L"A&\"B \u03A9"}, {1001, 7}, {1002, 9}, {1121, 3}, {1122, 5}, {1017, 2.5}};
+    const std::pair<ParameterId, CFdtVariant> values[] = {
+        {1, L"A&\"B \u03A9"}, {1001, 7}, {1002, 9}, {1121, 3}, {1122, 5}, {1017, 2.5}};
     const auto source = Create<ModelDtm>();
     for (const auto& [id, value] : values) source->StoreValue(id, value);
     const std::wstring text = source->ExportParametersText({.persistentOnly = true});
@@ -47,8 +48,10 @@ TEST_F(ParameterExchange, AChangeDocumentTouchesOnlyWhatItNamesInTheRightType) {
         <Parameter id="1020" str_id="renamed" type="VT_UI2" value="2"/>
         <Parameter id="1021" type="VT_I4" value="3"/>
         <Parameter id="1018" type="VT_UI2" value="many"/>
-        </PARAMETERS></OnParameterChangedDocument>)"), S_OK);
-    const std::pair<ParameterId, const char*> expected[] = {{1001, "UI2 0"}, {1002, "UI2 9"}, {1019, "UI2 1"}, {1020, "UI2 2"}, {1021, "UI2 0"}, {1018, "UI2 0"}};
+        </PARAMETERS></OnParameterChangedDocument>)"),
+              S_OK);
+    const std::pair<ParameterId, const char*> expected[] = {{1001, "UI2 0"}, {1002, "UI2 9"}, {1019, "UI2 1"},
+                                                            {1020, "UI2 2"}, {1021, "UI2 0"}, {1018, "UI2 0"}};
     for (const auto& [id, value] : expected) EXPECT_EQ(ValueOf(id), value) << id;
 
     EXPECT_EQ(dtm->ImportChangeDocument(L"<Other/>"), S_OK);
@@ -57,7 +60,8 @@ TEST_F(ParameterExchange, AChangeDocumentTouchesOnlyWhatItNamesInTheRightType) {
 
 TEST_F(ParameterExchange, ProgressComesInStepsAndNotAfterACancel) {
     dtm->ExportParametersText({.progressText = L"Export"});
-    EXPECT_THAT(dtm->progress, ElementsAre(-1, 1, 6, 11, 16, 21, 26, 31, 36, 41, 46, 51, 56, 61, 66, 71, 76, 81, 86, 91, 96, -1));
+    EXPECT_THAT(dtm->progress,
+                ElementsAre(-1, 1, 6, 11, 16, 21, 26, 31, 36, 41, 46, 51, 56, 61, 66, 71, 76, 81, 86, 91, 96, -1));
     dtm->progress.clear();
     dtm->SetCancelFlag(true);
     dtm->ExportParametersText({.progressText = L"Export"});

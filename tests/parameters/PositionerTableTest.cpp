@@ -69,7 +69,9 @@ ParInfo Described(VARTYPE type) {
 }
 
 TEST(ParameterRegistration, FlagsValuesThatDoNotFit) {
-    const auto rangeError = [](NumberValues values) { return MakeParameter(Described(VT_UI1), values).Has(PARAM_RANGE_ERROR); };
+    const auto rangeError = [](NumberValues values) {
+        return MakeParameter(Described(VT_UI1), values).Has(PARAM_RANGE_ERROR);
+    };
     EXPECT_FALSE(rangeError({0, 0, 100, 100}));
     EXPECT_FALSE(rangeError({0, 255, 0, 255}));
     EXPECT_TRUE(rangeError({0, 10, 100, 0}));
@@ -79,8 +81,10 @@ TEST(ParameterRegistration, FlagsValuesThatDoNotFit) {
 }
 
 TEST(ParameterRegistration, GivesFixedLengthValuesTheirBytes) {
-    EXPECT_EQ(Describe(MakeParameter(Described(VT_BSTR), TextValues{L"4", L"4", L"", L"abcd"}).m_vValue), "BSTR 00000000");
-    EXPECT_EQ(Describe(MakeParameter(Described(kByteArray), TextValues{L"2", L"8", L"", L"0A0B0C"}).m_vValue), "BYTES 0A0B");
+    EXPECT_EQ(Describe(MakeParameter(Described(VT_BSTR), TextValues{L"4", L"4", L"", L"abcd"}).m_vValue),
+              "BSTR 00000000");
+    EXPECT_EQ(Describe(MakeParameter(Described(kByteArray), TextValues{L"2", L"8", L"", L"0A0B0C"}).m_vValue),
+              "BYTES 0A0B");
 
     ParInfo structure = Described(kByteArray);
     structure.m_vTypeInformation =

@@ -7,7 +7,9 @@ namespace {
 
 class EngineOrder : public Test {
 protected:
-    HRESULT Raise(RelationKind kind, ParameterId target) { return engine.Raise({{kind, target}, 1, ValueSource::DataSet}); }
+    HRESULT Raise(RelationKind kind, ParameterId target) {
+        return engine.Raise({{kind, target}, 1, ValueSource::DataSet});
+    }
 
     std::vector<std::pair<int, ParameterId>> applied;
     RelationEngine engine{[this](const Relation& relation) {
@@ -31,12 +33,14 @@ TEST_F(EngineOrder, TheOutermostBracketAppliesEachPairOnceByKind) {
         }
         EXPECT_THAT(applied, IsEmpty());
     }
-    EXPECT_THAT(applied, ElementsAre(Pair(2, 1), Pair(3, 1), Pair(3, 2), Pair(5, 1), Pair(1, 99), Pair(10, 7), Pair(14, 1), Pair(13, 1)));
+    EXPECT_THAT(applied, ElementsAre(Pair(2, 1), Pair(3, 1), Pair(3, 2), Pair(5, 1), Pair(1, 99), Pair(10, 7),
+                                     Pair(14, 1), Pair(13, 1)));
     EXPECT_EQ(Raise(RELATION_EDITABLE, 1), E_FAIL);
 }
 
 TEST(Expression, EachPartEndsAtItsParenthesis) {
-    for (const wchar_t* empty : {L"", L"relation()", L"relation(5)", L"relation(0,1,15,1)"}) EXPECT_THAT(ParseRelations(empty), IsEmpty());
+    for (const wchar_t* empty : {L"", L"relation()", L"relation(5)", L"relation(0,1,15,1)"})
+        EXPECT_THAT(ParseRelations(empty), IsEmpty());
     const wchar_t* both = L"update(7, 8) relation(2,1013,3";
     EXPECT_THAT(ParseUpdates(both), ElementsAre(7, 8));
     EXPECT_EQ(BuildRelationText(ParseRelations(both)), L"relation(2,1013)");
@@ -44,7 +48,9 @@ TEST(Expression, EachPartEndsAtItsParenthesis) {
 
 class RelationKinds : public ObservedModel {
 protected:
-    void Relate(ParameterId source, const wchar_t* expression) { dtm->SetMember(source, PARINFO_EXPRESSION, expression); }
+    void Relate(ParameterId source, const wchar_t* expression) {
+        dtm->SetMember(source, PARINFO_EXPRESSION, expression);
+    }
 };
 
 TEST_F(RelationKinds, SettingsFollowTheValueThatChanged) {
@@ -53,7 +59,8 @@ TEST_F(RelationKinds, SettingsFollowTheValueThatChanged) {
     ASSERT_EQ(Arrives(par::KI, 50), S_OK);
 
     const ParInfo target = dtm->GetResolvedParameterInfo(par::KP);
-    EXPECT_EQ(Describe(MakeVariantArray({target.m_vDefault, target.m_vMax, dtm->GetMember(par::KD, PARINFO_MINIMUM)})), "[UI2 50, UI2 50, UI2 50]");
+    EXPECT_EQ(Describe(MakeVariantArray({target.m_vDefault, target.m_vMax, dtm->GetMember(par::KD, PARINFO_MINIMUM)})),
+              "[UI2 50, UI2 50, UI2 50]");
     EXPECT_TRUE(target.Has(PARAM_RANGE_ERROR));
     for (const wchar_t* name : {L"UnitScaling", L"Multiplier", L"Offset"}) {
         CFdtVariant factor;
@@ -89,6 +96,30 @@ TEST_F(RelationKinds, TheDeviceIsReadOnlyOnlineAndNeverInARecalculation) {
     EXPECT_THAT(dtm->requests, IsEmpty());
     dtm->StoreValue(par::KI, 2);
     EXPECT_THAT(dtm->requests, ElementsAre("await UI4 1001", "await UI4 1006", "read UI4 1019"));
+}
+
+class TranslatingDtm : public ModelDtm, public Dual<IqvFdtTranslation> {
+public:
+    using Interfaces = InterfaceTable<ModelDtm::Interfaces, IqvFdtTranslation>;
+
+    STDMETHODIMP GetText(BSTR path, BSTR* text, VARIANT_BOOL* found) noexcept override {
+        *found = ToVariantBool(
+            TextOf(path) == LR"(localization/DTM/EnumerationList/Enumeration[@id="1006"]/EnumerationEntry[@id="8"])");
+        *text = Bstr(*found ? L"Hand" : L"").Detach();
+        return S_OK;
+    }
+    STDMETHODIMP GetLanguageCount(long*) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP GetLanguageId(long, long*) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP SetLanguage(long, VARIANT_BOOL*) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP LoadTranslation(BSTR, VARIANT_BOOL*) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP HasText(BSTR, VARIANT_BOOL*) noexcept override { return E_NOTIMPL; }
+};
+
+TEST(EnumerationTranslation, ReplacesOnlyTheLabelsThatItHas) {
+    const auto dtm = Create<TranslatingDtm>();
+    dtm->TranslateEnumeration(par::TransducerActualMode);
+    EXPECT_EQ(dtm->GetEnumerationText(par::TransducerActualMode, CFdtVariant(BlockMode::Manual)), L"Hand");
+    EXPECT_EQ(dtm->GetEnumerationText(par::TransducerActualMode, CFdtVariant(BlockMode::Auto)), L"Auto");
 }
 
 class PositionerRules : public ObservedModel {
