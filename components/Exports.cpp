@@ -2,6 +2,9 @@
 
 #include "components/channels/ChannelCollectionObject.h"
 #include "components/channels/MinimalChannelObject.h"
+#include "components/frame/Header.h"
+#include "components/frame/KeyboardMediator.h"
+#include "components/frame/StatusBar.h"
 #include "interfaces/VK_6930_FF_Components.h"
 #include "platform/ComServer.h"
 
@@ -11,6 +14,9 @@ const std::initializer_list<ClassEntry> kClasses = {
     {CLSID_ChannelCollection, Creator<ChannelCollectionObject>, L"VK_6930_FF.ChannelCollection",
      L"ChannelCollection Class"},
     {CLSID_MinimalChannel, Creator<MinimalChannelObject>, L"VK_6930_FF.MinimalChannel", L"MinimalChannel Class"},
+    {CLSID_MessageMediator, Creator<KeyboardMediator>, L"VK_6930_FF.MessageMediator", L"MessageMediator Class"},
+    {CLSID_HeaderDisplay, Creator<Header>, L"VK_6930_FF.HeaderDisplay", L"HeaderDisplay Class", true},
+    {CLSID_StatusBarControl, Creator<StatusBar>, L"VK_6930_FF.StatusBarControl", L"StatusBarControl Class", true},
 };
 
 const ComServer kServer{LIBID_VK_6930_FF_ComponentsLib, kClasses};

@@ -7,6 +7,8 @@
 #include "pages/On_Parameters.h"
 #include "pages/On_Setup.h"
 #include "pages/On_UserSetChar.h"
+#include "ui/MyActiveX_test.h"
+#include "ui/frame/TreePPFrame.h"
 
 namespace {
 
@@ -30,6 +32,11 @@ const std::initializer_list<ClassEntry> kClasses = {
     {CLSID_On_Parameters, Creator<COn_Parameters>, L"VK_6930_FF.On_Parameters", L"On_Parameters Class"},
     {CLSID_On_Setup, Creator<COn_Setup>, L"VK_6930_FF.On_Setup", L"On_Setup Class"},
     {CLSID_On_UserSetChar, Creator<COn_UserSetChar>, L"VK_6930_FF.On_UserSetChar", L"On_UserSetChar Class"},
+    {CLSID_MyActiveX_test, Creator<CMyActiveX_test>, L"VK_6930_FF.MyActiveX_test", L"MyActiveX_test Class", true,
+     IDB_MYACTIVEX_TEST},
+    {CLSID_TreePPFrame, Creator<CTreePPFrame>, L"VK_6930_FF.TreePPFrame", L"TreePPFrame Class", true, IDB_TREEPPFRAME},
+    {CLSID_TreePPFrame2, Creator<CTreePPFrame2>, L"VK_6930_FF.TreePPFrame2", L"TreePPFrame2 Class", true,
+     IDB_TREEPPFRAME2},
 };
 
 }  // namespace

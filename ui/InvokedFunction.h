@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "interfaces/DtmState.h"
+#include "support/xml/XmlDocument.h"
+#include "ui/binding/DialogMode.h"
+
+// The standard functions of FDT.
+enum class ApplicationId : ULONG {
+    None,
+    AdjustSetValue,
+    AssetManagement,
+    AuditTrail,
+    Configuration,
+    Diagnosis,
+    Force,
+    Management,
+    Observe,
+    OfflineCompare,
+    OfflineParameterize,
+    OnlineCompare,
+    OnlineParameterize,
+    MainOperation,
+};
+
+std::optional<ApplicationId> ApplicationIdFromName(std::wstring_view name) noexcept;
+
+// The function for which a frame application has opened a control.
+struct InvokedFunction {
+    long id = 0;
+    std::wstring name;
+    ApplicationId application = ApplicationId::None;
+    OperationPhase phase = opNOT_SUPPORTED;
+
+    // Throws for a document that is no function call.
+    static InvokedFunction FromCall(const XmlDocument& functionCall);
+    // Takes the name and the application id from the DTM's functions document, if it lists the function.
+    void LookUp(const XmlDocument& functions);
+
+    // Nothing where the function leaves the choice to the control.
+    std::optional<DialogType> WantedDialogType() const noexcept;
+};

@@ -1,0 +1,81 @@
+#include "ui/frame/PageSet.h"
+
+#include <algorithm>
+
+#include "interfaces/Controls.h"
+#include "platform/Bstr.h"
+#include "platform/window/PropertyPage.h"
+
+bool PageSet::Create(std::span<const CLSID> classes, IPropertyPageSite* site, IUnknown* object) {
+    if (!m_pages.empty()) return Attach(site, object);
+
+    std::vector<Entry> pages;
+    for (const CLSID& classId : classes) {
+        ComPtr<IPropertyPage> page;
+        if (FAILED(Attempt([&] { page = CreateByClassId<IPropertyPage>(classId); }))) return false;
+        const auto info = PageInfoOf(*page.Get());
+        if (!info) return false;
+        pages.push_back({page, info->size});
+    }
+    m_pages = std::move(pages);
+    return !m_pages.empty() && Attach(site, object);
+}
+
+std::wstring PageSet::TitleOf(size_t index) const {
+    return PageInfoOf(At(index)).value_or(PageInfo{}).title.value_or(L"");
+}
+
+SIZE PageSet::LargestSize() const noexcept {
+    SIZE largest{};
+    for (const Entry& entry : m_pages)
+        largest = {std::max(largest.cx, entry.size.cx), std::max(largest.cy, entry.size.cy)};
+    return largest;
+}
+
+bool PageSet::Attach(IPropertyPageSite* site, IUnknown* object) noexcept {
+    for (Entry& entry : m_pages) {
+        if (!entry.hasSite) entry.hasSite = SUCCEEDED(entry.page->SetPageSite(site));
+        if (entry.hasSite && !entry.hasObject) entry.hasObject = SUCCEEDED(entry.page->SetObjects(1, &object));
+    }
+    return std::ranges::all_of(m_pages, &Entry::hasObject);
+}
+
+void PageSet::Detach() noexcept {
+    IUnknown* none = nullptr;
+    for (Entry& entry : m_pages) {
+        if (std::exchange(entry.hasSite, false)) entry.page->SetPageSite(nullptr);
+        if (std::exchange(entry.hasObject, false)) entry.page->SetObjects(0, &none);
+    }
+}
+
+void PageSet::Activate(HWND parent, const RECT& place) noexcept {
+    for (const Entry& entry : m_pages) entry.page->Activate(parent, &place, TRUE);
+}
+
+HRESULT PageSet::Start(size_t index, const std::wstring& functionCall, IUnknown* dtm) {
+    Entry& entry = m_pages.at(index);
+    if (entry.started) return S_OK;
+    const auto control = Query<IqvFdtPropertyPageControl>(entry.page);
+    RETURN_IF_NULL(control, E_NOINTERFACE);
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    RETURN_IF_FAILED(control->Init(Bstr(functionCall), dtm, &ok));
+    entry.started = ok;
+    return ok ? S_OK : S_FALSE;
+}
+
+void PageSet::StopAll() noexcept {
+    for (Entry& entry : m_pages) {
+        VARIANT_BOOL ok;
+        if (std::exchange(entry.started, false)) Query<IqvFdtPropertyPageControl>(entry.page)->PrepareToRelease(&ok);
+    }
+}
+
+bool PageSet::AnyDirty() const noexcept {
+    return std::ranges::any_of(m_pages, [](const Entry& entry) { return entry.page->IsPageDirty() == S_OK; });
+}
+
+std::optional<size_t> PageSet::ApplyAll() noexcept {
+    for (size_t index = 0; index < Count(); ++index)
+        if (At(index).IsPageDirty() == S_OK && At(index).Apply() != S_OK) return index;
+    return {};
+}
