@@ -66,3 +66,8 @@ STDMETHODIMP ParameterDisplay::Disconnect(VARIANT_BOOL* ok) noexcept {
     m_dtm = nullptr;
     return Answer(ok, true);
 }
+
+STDMETHODIMP ParameterDisplay::OnLanguageChanged(long) noexcept {
+    ViewChanged();
+    return S_OK;
+}

@@ -5,14 +5,17 @@
 #include <vector>
 
 #include "interfaces/Displays.h"
+#include "interfaces/DtmServices.h"
 #include "platform/Dual.h"
 #include "platform/window/PaintedControl.h"
 
 // A control that draws the parameters bound to it. The user cannot edit them, so it has nothing to report.
-class ParameterDisplay : public PaintedControl, public Dual<IqvFDTParamGroupDisplay> {
+class ParameterDisplay : public PaintedControl,
+                         public Dual<IqvFDTParamGroupDisplay>,
+                         public Dual<IqvFdtTranslationEvent> {
 public:
-    using Interfaces =
-        InterfaceTable<IqvFDTParamGroupDisplay, Via<IDispatch, IqvFDTParamGroupDisplay>, PaintedControl::Interfaces>;
+    using Interfaces = InterfaceTable<IqvFDTParamGroupDisplay, Via<IDispatch, IqvFDTParamGroupDisplay>,
+                                      IqvFdtTranslationEvent, PaintedControl::Interfaces>;
 
     STDMETHODIMP ConnectDtm(IUnknown* dtm, VARIANT_BOOL* ok) noexcept override;
     STDMETHODIMP SetParameter(long id, BSTR name, BSTR format, VARIANT_BOOL* ok) noexcept override;
@@ -22,6 +25,8 @@ public:
     STDMETHODIMP Attach(long controlId, IUnknown* owner, VARIANT_BOOL* ok) noexcept override;
     STDMETHODIMP CheckValue(long kind, VARIANT id, VARIANT_BOOL* invalid) noexcept override;
     STDMETHODIMP Disconnect(VARIANT_BOOL* ok) noexcept override;
+
+    STDMETHODIMP OnLanguageChanged(long languageId) noexcept override;
 
 protected:
     struct Parameter {

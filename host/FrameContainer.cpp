@@ -209,9 +209,11 @@ STDMETHODIMP FrameContainer::OpenActiveXControlRequest(BSTR, BSTR functionCall, 
     return Answer(result, true, __func__, functionCall);
 }
 
-STDMETHODIMP FrameContainer::CloseActiveXControlRequest(BSTR invokeId, VARIANT_BOOL* result) noexcept {
+STDMETHODIMP FrameContainer::CloseActiveXControlRequest(BSTR invokeId, VARIANT_BOOL* result) noexcept try {
+    if (closesControls && controlClosers.contains(TextOf(invokeId))) controlClosers[TextOf(invokeId)]();
     return Answer(result, closesControls, __func__, invokeId);
 }
+CATCH_AS_HRESULT
 
 STDMETHODIMP FrameContainer::ReleaseDtmForSystemTag(BSTR systemTag, VARIANT_BOOL* result) noexcept {
     return Answer(result, true, __func__, systemTag);

@@ -50,6 +50,8 @@ public:
     std::function<std::wstring(const UserMessage&)> answerUser;
     // Runs inside every call, after it was recorded.
     std::function<void(const FrameCall&)> onCall;
+    // What closes the window of an open control, by its invoke id.
+    std::map<std::wstring, std::function<void()>> controlClosers;
     // The topology: other DTMs by system tag, and the system tags below a channel path.
     std::map<std::wstring, ComPtr<IDtm>> dtms;
     std::map<std::wstring, std::vector<std::wstring>> children;
