@@ -12,6 +12,11 @@ namespace {
 
 constexpr long kCheckShownValue = 1;
 
+// The modified bit alone may be the DTM's own, and the control then shows a rounded value or a mere default.
+bool IsChangedByUser(const ParameterRow& row) noexcept {
+    return row.touched && row.Is(PARSTATE_MODIFIED);
+}
+
 }  // namespace
 
 // Half-way through typing, a text may well equal the DTM's value: "1." on the way from 1.0 to 1.5.
@@ -28,7 +33,7 @@ bool ParameterMap::HasEdits() const noexcept {
 }
 
 bool ParameterMap::HasModifiedRows() const noexcept {
-    return std::ranges::any_of(m_rows, [](const ParameterRow& row) { return row.Is(PARSTATE_MODIFIED); });
+    return std::ranges::any_of(m_rows, IsChangedByUser);
 }
 
 bool ParameterMap::OnEdited(ParameterRow& row) {
@@ -135,11 +140,11 @@ void ParameterMap::Apply(Applied& applied) {
     const DeviceTurn turn(m_dtm);
     if (!turn) Throw(E_PENDING);
     for (ParameterRow& row : m_rows)
-        if (row.Is(PARSTATE_MODIFIED)) WriteOrComplain(row, applied);
+        if (IsChangedByUser(row)) WriteOrComplain(row, applied);
 }
 
 void ParameterMap::Commit(ParameterRow& row) {
-    if (!row.Is(PARSTATE_EDITABLE) || !row.Is(PARSTATE_MODIFIED) || row.Is(PARSTATE_INVALID)) return;
+    if (!row.Is(PARSTATE_EDITABLE) || !IsChangedByUser(row) || row.Is(PARSTATE_INVALID)) return;
     Applied applied;
     if (const DeviceTurn turn(m_dtm); turn) WriteOrComplain(row, applied);
 }

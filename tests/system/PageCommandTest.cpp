@@ -1,0 +1,145 @@
+#include "platform/Wait.h"
+#include "tests/system/PageFixture.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+namespace parameters {
+constexpr int kMode = 3012, kToggle = 3048, kKP = 3040;
+}
+namespace info {
+constexpr int kMode = 3016, kToggleMode = 3047, kLock = 3013, kToggleLock = 3048, kSerialNumber = 3038;
+}
+
+class PageCommands : public PageFixture {
+protected:
+    // Lets the reads end that opening a page sets off.
+    void Settle() {
+        do PauseWithMessagePump(700);
+        while (!dtm.TakeTraffic().empty());
+    }
+};
+
+TEST_F(PageCommands, ToggleTakesTheValveOutOfServiceAndOpensTheGains) {
+    dtm.Connect();
+    const PageUnderTest page(dtm, CLSID_On_Parameters);
+    Settle();
+    EXPECT_EQ(page.Text(parameters::kMode), L"Auto");
+    EXPECT_FALSE(page.Editable(parameters::kKP));
+
+    std::vector<ULONGLONG> times;
+    dtm.channel->faultOf = [&](const BusRequest& request) {
+        if (request.address.index == 417 || request.address.index == 492) times.push_back(GetTickCount64());
+        return BusFault::None;
+    };
+    page.Click(parameters::kToggle);
+    dtm.channel->faultOf = nullptr;
+
+    Texts traffic = dtm.TakeTraffic();
+    ASSERT_GE(traffic.size(), 4u);
+    traffic.resize(4);
+    EXPECT_THAT(traffic, ElementsAre("read 417.1", "write 417.1=01", "write 492.1=01", "read 417.2"));
+    EXPECT_GE(times[2] - times[1], 2950u);
+    EXPECT_GE(times[3] - times[2], 2950u);
+    EXPECT_EQ(page.Text(parameters::kMode), L"OOS");
+    EXPECT_TRUE(Eventually([&] { return page.Editable(parameters::kKP); }));
+    EXPECT_THAT(TakeMessages(), IsEmpty());
+}
+
+TEST_F(PageCommands, OfflineAButtonOnlySaysSo) {
+    const std::pair<const CLSID&, int> buttons[] = {{CLSID_On_DeviceInfo, 3047},  {CLSID_On_DeviceInfo, 3048},
+                                                    {CLSID_On_Parameters, 3048},  {CLSID_On_Setup, 3044},
+                                                    {CLSID_On_UserSetChar, 3034}, {CLSID_On_UserSetChar, 3035}};
+    for (const auto& [page, button] : buttons) {
+        PageUnderTest(dtm, page).Click(button);
+        EXPECT_THAT(TakeMessages(), ElementsAre(L"Access denied. Device is not Online")) << button;
+    }
+}
+
+TEST_F(PageCommands, AToggleStopsAtItsFirstFailureWithOneMessage) {
+    dtm.Connect();
+    const PageUnderTest page(dtm, CLSID_On_Parameters);
+    Settle();
+
+    dtm.channel->FailNext("write 417.1", BusFault::ServiceError);
+    page.Click(parameters::kToggle);
+    EXPECT_THAT(TakeWrites(), ElementsAre("write 417.1=01"));
+    EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"could not be written")));
+
+    // The DTM still knows the mode from the first attempt.
+    dtm.channel->FailNext("read 417.1", BusFault::ServiceError);
+    page.Click(parameters::kToggle);
+    EXPECT_THAT(TakeWrites(), IsEmpty());
+    EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"could not be read")));
+
+    dtm.channel->device.Set({417, 1}, "08");
+    page.Click(parameters::kToggle);
+    EXPECT_THAT(TakeWrites(), IsEmpty());
+    EXPECT_THAT(TakeMessages(), ElementsAre(StartsWith(L"Access denied")));
+}
+
+TEST_F(PageCommands, TheWriteLockTogglesOnlyOutsideAutoAndFromAKnownState) {
+    dtm.Connect();
+    const PageUnderTest page(dtm, CLSID_On_DeviceInfo);
+    Settle();
+    EXPECT_THAT(page.Text(info::kSerialNumber), StartsWith(L"VK6930-2408-001742"));
+
+    page.Click(info::kToggleLock);
+    EXPECT_THAT(TakeMessages(), ElementsAre(L"Access denied. Device is not in Out of Service Mode"));
+
+    dtm.channel->device.TakeOutOfService();
+    dtm.channel->device.Set({565}, "02");
+    page.Click(info::kToggleLock);
+    EXPECT_THAT(TakeMessages(), ElementsAre(StartsWith(L"Access denied")));
+    EXPECT_THAT(TakeWrites(), IsEmpty());
+
+    dtm.channel->device.Set({565}, "00");
+    page.Click(info::kToggleLock);
+    EXPECT_THAT(TakeWrites(), ElementsAre("write 565.0=01"));
+    EXPECT_EQ(page.Text(info::kLock), L"Locked");
+
+    page.Click(info::kToggleMode);
+    EXPECT_THAT(TakeWrites(), ElementsAre("write 417.1=10", "write 492.1=10"));
+    EXPECT_EQ(page.Text(info::kMode), L"Auto");
+}
+
+TEST_F(PageCommands, ReadingTheCurveGoesOnAfterAFailureAndOwnsUpToIt) {
+    dtm.Connect();
+    const PageUnderTest page(dtm, CLSID_On_UserSetChar);
+    Settle();
+    dtm.channel->device.Set({548, 11}, EncodeFloat(99));
+    dtm.channel->FailNext("read 548.3", BusFault::ServiceError);
+
+    page.Click(3035);
+
+    EXPECT_EQ(dtm.TakeTraffic().size(), 11u);
+    EXPECT_EQ(page.Text(3032), L"99.0");
+    EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"could not be read")));
+}
+
+TEST_F(PageCommands, NothingElseTouchesTheDeviceDuringACommandWhichOutlivesItsPage) {
+    ConnectOutOfService();
+    PageUnderTest page(dtm, CLSID_On_DeviceInfo);
+    const PageUnderTest other(dtm, CLSID_On_Parameters);
+    Settle();
+    other.Type(parameters::kKP, L"120");
+
+    dtm.channel->faultOf = [&](const BusRequest& request) {
+        if (request.Text() == "write 417.1=10") {
+            other.Click(parameters::kToggle);
+            EXPECT_EQ(other->Apply(), E_PENDING);
+            page.Close();
+        }
+        return BusFault::None;
+    };
+    page.Click(info::kToggleMode);
+    dtm.channel->faultOf = nullptr;
+
+    EXPECT_THAT(TakeWrites(), ElementsAre("write 417.1=10", "write 492.1=10"));
+}
+
+}  // namespace

@@ -1,0 +1,228 @@
+#include "interfaces/Notifications.h"
+#include "parameters/ParameterIds.h"
+#include "platform/Wait.h"
+#include "platform/window/PropertyPage.h"
+#include "tests/system/PageFixture.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr int kMode = 3012, kToggle = 3048, kDeadband = 3039, kKF = 3010, kKP = 3040, kKI = 3053, kLastGain = 3009;
+
+// The parameters page, out of service and showing the device's values.
+class PageEditing : public PageFixture {
+protected:
+    void SetUp() override {
+        ConnectOutOfService();
+        ASSERT_TRUE(Eventually([&] { return page.Editable(kKP) && page.Text(kKP) == L"50" && page.Text(kDeadband) == L"0.5"; }));
+        TakeWrites();
+    }
+
+    PageUnderTest page{dtm, CLSID_On_Parameters};
+};
+
+TEST_F(PageEditing, ApplyWritesTheEditedValuesRoundedToTheirDisplay) {
+    EXPECT_FALSE(page.Dirty());
+    page.Type(kKP, L"120");
+    page.Type(kDeadband, L"1,26");
+    page.Type(kKI, L"40");  // as it is in the device
+    EXPECT_TRUE(page.Dirty());
+    EXPECT_EQ(page.Marker(kKP), L"*");
+    EXPECT_EQ(page.Marker(kKI), L"");
+
+    EXPECT_EQ(page->Apply(), S_OK);
+
+    EXPECT_THAT(TakeWrites(), ElementsAre("write 551.0=3FA66666", "write 550.1=0078"));
+    EXPECT_FALSE(page.Dirty());
+    EXPECT_EQ(page.Text(kDeadband), L"1.3");
+    EXPECT_EQ(page.Marker(kKP), L"");
+}
+
+TEST_F(PageEditing, AnInvalidFieldKeepsEverythingFromBeingWritten) {
+    const std::pair<int, const wchar_t*> cases[] = {{kKP, L"501"},     {kKP, L""},        {kKP, L"5o"},       {kKP, L"-1"},
+                                                    {kDeadband, L""}, {kDeadband, L"5o"}, {kDeadband, L"nan"}};
+    page.Type(kKF, L"21");
+    for (const auto& [field, text] : cases) {
+        SCOPED_TRACE(ToAnsi(text));
+        const std::wstring before = page.Text(field);
+        page.Type(field, text);
+        EXPECT_EQ(page.Marker(field), L"!");
+        EXPECT_EQ(page->Apply(), E_FAIL);
+        page.Type(field, before);
+    }
+    EXPECT_THAT(TakeWrites(), IsEmpty());
+}
+
+TEST_F(PageEditing, ARefusedWriteIsNamedAndCanBeAppliedAgain) {
+    page.Type(kDeadband, L"2");
+    page.Type(kKP, L"120");
+    page.Type(kKI, L"41");
+    dtm.channel->FailNext("write 550.1", BusFault::ServiceError);
+
+    EXPECT_EQ(page->Apply(), E_FAIL);
+    EXPECT_THAT(TakeWrites(), ElementsAre("write 551.0=40000000", "write 550.1=0078"));
+    EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"\"KP\" was not written")));
+    EXPECT_TRUE(page.Dirty());
+    EXPECT_EQ(page.Marker(kDeadband) + L"|" + page.Marker(kKP) + page.Marker(kKI), L"|**");
+
+    EXPECT_EQ(page->Apply(), S_OK);
+    EXPECT_THAT(TakeWrites(), ElementsAre("write 550.1=0078", "write 550.2=0029"));
+}
+
+TEST_F(PageEditing, AnEditOutlastsRefreshesStateChangesAndAnUpload) {
+    page.Type(kKP, L"120");
+    dtm.channel->device.Set({550, 1}, "0007");
+    dtm.channel->device.Set({550, 2}, "0008");
+
+    ASSERT_TRUE(dtm.ReadFromDevice(par::KP));
+    ASSERT_TRUE(dtm.Upload());
+    dtm.As<IqvFdtActiveXContainer>()->BroadcastNotification(Variant(AXN_STATE_CHANGED),
+                                                            MakeVariantArray({ULONG{par::KP}, Variant()}));
+
+    EXPECT_EQ(page.Text(kKI), L"8");
+    EXPECT_EQ(page.Text(kKP), L"120");
+    ASSERT_TRUE(page.Dirty());
+    EXPECT_EQ(page->Apply(), S_OK);
+    EXPECT_THAT(TakeWrites(), ElementsAre("write 550.1=0078"));
+}
+
+TEST_F(PageEditing, AnEditGivesWayToTheRealValueWhenTheValveGoesIntoService) {
+    page.Type(kKP, L"120");
+    dtm.channel->device.Set({417, 1}, "10");
+    ASSERT_TRUE(dtm.ReadFromDevice(par::TransducerActualMode));
+
+    ASSERT_TRUE(Eventually([&] { return !page.Editable(kKP); }));
+    EXPECT_EQ(page.Text(kKP) + page.Marker(kKP), L"50");
+}
+
+TEST_F(PageEditing, AnEditThatTheLostLinkCannotTakeIsNotReportedAsApplied) {
+    page.Type(kKP, L"120");
+    dtm.channel->AbortLink();
+    ASSERT_TRUE(Eventually([&] { return !page.Editable(kKP); }));
+
+    EXPECT_EQ(page->Apply(), E_FAIL);
+    EXPECT_TRUE(page.Dirty());
+}
+
+using PageEditingAlone = PageEditing;
+
+TEST_F(PageEditingAlone, TabStaysInThePageUntilItsEdge) {
+    SetFocus(page.Item(kKF));
+    EXPECT_TRUE(page.Press(VK_TAB));
+    EXPECT_EQ(GetFocus(), page.Item(kKP));
+    EXPECT_FALSE(page.Press(VK_RETURN));
+
+    SetFocus(page.Item(kLastGain));
+    EXPECT_FALSE(page.Press(VK_TAB));
+
+    SetFocus(page.Item(kDeadband));
+    EXPECT_TRUE(page.Press(VK_TAB, true));
+    EXPECT_EQ(GetFocus(), page.Item(kToggle));
+    EXPECT_EQ(WindowStyle(page.Item(kToggle)) & BS_TYPEMASK, DWORD{BS_DEFPUSHBUTTON});
+    EXPECT_FALSE(page.Press(VK_TAB, true));  // the mode list before it is disabled
+
+    EXPECT_TRUE(page.Press(VK_RETURN));
+    EXPECT_EQ(page.Text(kMode), L"Auto");
+
+    SetFocus(page.Item(kKP));
+    EXPECT_EQ(WindowStyle(page.Item(kToggle)) & BS_TYPEMASK, DWORD{BS_PUSHBUTTON});
+}
+
+TEST_F(PageEditingAlone, EscapePutsBackWhatTheFieldHeldWhenItGotTheFocus) {
+    SetFocus(page.Item(kKP));
+    page.Type(kKP, L"999");
+    EXPECT_TRUE(page.Press(VK_ESCAPE));
+    EXPECT_EQ(page.Text(kKP) + page.Marker(kKP), L"50");
+
+    page.Type(kKP, L"60");
+    SetFocus(page.Item(kKI));
+    SetFocus(page.Item(kKP));
+    page.Type(kKP, L"x");
+    EXPECT_TRUE(page.Press(VK_ESCAPE));
+    EXPECT_EQ(page.Text(kKP) + page.Marker(kKP), L"60*");
+}
+
+TEST_F(PageEditingAlone, ATextOnItsWayToANewValueIsNotRefreshed) {
+    SetFocus(page.Item(kDeadband));
+    page.Type(kDeadband, L".5");
+    ASSERT_TRUE(dtm.ReadFromDevice(par::Deadzone));
+    EXPECT_EQ(page.Text(kDeadband), L".5");
+
+    SetFocus(page.Item(kKP));
+    EXPECT_EQ(page.Text(kDeadband), L"0.5");
+}
+
+using Pages = PageFixture;
+
+TEST_F(Pages, CyclicValuesAreReadOnlyWhileThePageIsShown) {
+    constexpr int kTotalTravel = 3018;
+    dtm.Connect();
+    const PageUnderTest page(dtm, CLSID_On_Setup);
+    dtm.channel->device.Pin({516}, EncodeFloat(1234.5));
+    ASSERT_TRUE(Eventually([&] { return page.Text(kTotalTravel) == L"1234.5"; }));
+    ASSERT_TRUE(Eventually([&] { return dtm.channel->Traffic("read 516").size() >= 3; }));
+
+    page->Show(SW_HIDE);
+    PauseWithMessagePump(1000);
+    dtm.TakeTraffic();
+    PauseWithMessagePump(2500);
+    EXPECT_THAT(dtm.TakeTraffic(), IsEmpty());
+}
+
+TEST_F(Pages, EverySettingReachesItsOwnAddress) {
+    ConnectOutOfService();
+    const PageUnderTest setup(dtm, CLSID_On_Setup), curve(dtm, CLSID_On_UserSetChar);
+    ASSERT_TRUE(Eventually([&] { return setup.Editable(3032) && curve.Editable(3032); }));
+
+    setup.Choose(3035, L"Reverse");
+    for (const int field : {3019, 3015, 3016, 3017, 3032, 3033, 3034, 3012, 3013, 3014, 3021}) setup.Type(field, L"2");
+    EXPECT_EQ(setup->Apply(), S_OK);
+    EXPECT_THAT(TakeWrites(),
+                ElementsAre("write 527.0=01", "write 549.1=0002", "write 549.2=0002", "write 503.0=40000000",
+                            "write 504.0=40000000", "write 554.1=40000000", "write 554.2=40000000", "write 512.0=40000000",
+                            "write 511.0=40000000", "write 508.0=40000000", "write 509.0=40000000", "write 513.0=40000000"));
+
+    curve.Choose(3022, L"Custom curve");
+    curve.Type(3033, L"12");
+    curve.Type(3032, L"110");
+    EXPECT_EQ(curve->Apply(), S_OK);
+    EXPECT_THAT(TakeWrites(), ElementsAre("write 545.0=03", "write 548.2=41400000", "write 548.11=42DC0000"));
+}
+
+TEST_F(Pages, TwoDtmsKeepTheirOwnValuesAndEdits) {
+    DtmUnderTest other({.systemTag = L"FV-102"});
+    other.SetUpNew();
+    other.channel->device.Set({550, 1}, "0009");
+    other.Connect();
+    ConnectOutOfService();
+    const PageUnderTest first(dtm, CLSID_On_Parameters), second(other, CLSID_On_Parameters);
+    ASSERT_TRUE(Eventually([&] { return first.Editable(kKP) && first.Text(kKP) == L"50" && second.Text(kKP) == L"9"; }));
+
+    first.Type(kKP, L"120");
+    EXPECT_FALSE(second.Dirty() || second.Editable(kKP));
+}
+
+TEST_F(Pages, TheTitleIsTranslatedOnceThePageKnowsItsDtm) {
+    const auto fresh = CreateByClassId<IPropertyPage>(CLSID_On_Setup);
+    EXPECT_EQ(PageInfoOf(*fresh.Get())->title, L"Title");
+
+    const PageUnderTest page(dtm, CLSID_On_Setup);
+    const auto info = PageInfoOf(*page.operator->());
+    EXPECT_EQ(info->title, L"Setup");
+    EXPECT_EQ(info->docString, L"Your Help String");
+}
+
+TEST_F(Pages, APageWhoseInitFailsDoesNotHoldUpTheRelease) {
+    const auto page = CreateByClassId<IqvFdtPropertyPageControl>(CLSID_On_Setup);
+    VARIANT_BOOL ok = VARIANT_TRUE;
+    EXPECT_EQ(page->Init(Bstr(L"<FDT"), dtm.As<IDtm>().Get(), &ok), S_FALSE);
+    EXPECT_FALSE(ok);
+
+    dtm.Release();
+    EXPECT_THAT(TakeMessages(), IsEmpty());
+}
+
+}  // namespace
