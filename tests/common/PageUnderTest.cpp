@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr long kDeviceFunction = 1;
+constexpr long kDeviceFunction = 5;
 
 void Notify(HWND control, UINT code) {
     SendMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code),
@@ -23,7 +23,8 @@ PageUnderTest::PageUnderTest(const DtmUnderTest& dtm, REFCLSID classId)
     m_window = GetWindow(m_top, GW_CHILD);
 
     VARIANT_BOOL ok = VARIANT_FALSE;
-    Require<IqvFdtPropertyPageControl>(m_page)->Init(Bstr(FunctionCallDocument(kDeviceFunction)), dtm.As<IDtm>().Get(), &ok);
+    Require<IqvFdtPropertyPageControl>(m_page)->Init(Bstr(FunctionCallDocument(kDeviceFunction)), dtm.As<IDtm>().Get(),
+                                                     &ok);
     if (!ok) Throw(E_FAIL);
     ThrowIfFailed(m_page->Show(SW_SHOW));
 }

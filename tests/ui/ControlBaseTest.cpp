@@ -43,7 +43,8 @@ class ControlBase : public testing::Test {
 protected:
     void Open(long type, DtmState state = dsCONFIGURED, UserLevel user = ulMAINTENANCE) {
         for (const ULONG id : {par::KP, par::KI}) {
-            Require<IqvFdtParameterInfo>(access.Unknown())->SetInfo(Variant(id), Variant(PARINFO_FLAGS), Variant(CActXParInfo::kDefaultState));
+            Require<IqvFdtParameterInfo>(access.Unknown())
+                ->SetInfo(Variant(id), Variant(PARINFO_FLAGS), Variant(CActXParInfo::kDefaultState));
             access.SetParameterValue(id, USHORT{10});
             access.SetDeviceValue(id, USHORT{20});
         }
@@ -66,7 +67,8 @@ protected:
 };
 
 TEST_F(ControlBase, TheDialogTypeDecidesWhichValueARowShows) {
-    const std::pair<long, const wchar_t*> cases[] = {{AXDLG_OFFLINE, L"1010"}, {AXDLG_ONLINE, L"2020"}, {AXDLG_MIXED, L"1020"}};
+    const std::pair<long, const wchar_t*> cases[] = {
+        {AXDLG_OFFLINE, L"1010"}, {AXDLG_ONLINE, L"2020"}, {AXDLG_MIXED, L"1020"}};
     for (const auto& [type, shown] : cases) {
         Open(type, dsONLINE);
         EXPECT_EQ(Text(kGain) + Text(kDeviceGain), shown);
@@ -123,7 +125,8 @@ TEST_F(ControlBase, AnOfflineDialogAppliesIntoTheDataSet) {
 TEST_F(ControlBase, AnImmediateDialogStoresValidValuesOnEnterAndOnLeaving) {
     Open(AXDLG_OFFLINE | AXDLG_IMMEDIATE);
     const auto leave = [&] {
-        SendMessageW(form->Hwnd(), WM_COMMAND, MAKEWPARAM(kGain, EN_KILLFOCUS), reinterpret_cast<LPARAM>(form->Item(kGain)));
+        SendMessageW(form->Hwnd(), WM_COMMAND, MAKEWPARAM(kGain, EN_KILLFOCUS),
+                     reinterpret_cast<LPARAM>(form->Item(kGain)));
     };
     Type(kGain, L"11");
     EXPECT_TRUE(form->CommitOnEnter(form->Item(kGain)));
@@ -143,7 +146,8 @@ TEST_F(ControlBase, AFieldIsColouredByItsState) {
         {L"11", RGB(0, 0, 255)}, {L"501", RGB(255, 0, 0)}, {L"10", GetSysColor(COLOR_WINDOWTEXT)}};
     for (const auto& [text, color] : cases) {
         Type(kGain, text);
-        SendMessageW(form->Hwnd(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc.get()), reinterpret_cast<LPARAM>(form->Item(kGain)));
+        SendMessageW(form->Hwnd(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc.get()),
+                     reinterpret_cast<LPARAM>(form->Item(kGain)));
         EXPECT_EQ(GetTextColor(dc.get()), color) << ToAnsi(text);
     }
 }

@@ -38,8 +38,8 @@ TEST_F(Enumeration, BitItemsInAListAreItsSelection) {
 }
 
 TEST_F(Enumeration, AValueWithoutAnItemIsNotShownAsAnotherOne) {
-    for (const auto& [windowClass, style, text] : {std::tuple(L"COMBOBOX", DWORD{CBS_DROPDOWNLIST}, L""),
-                                                   std::tuple(L"STATIC", DWORD{0}, L"<Out of Range>")}) {
+    for (const auto& [windowClass, style, text] :
+         {std::tuple(L"COMBOBOX", DWORD{CBS_DROPDOWNLIST}, L""), std::tuple(L"STATIC", DWORD{0}, L"<Out of Range>")}) {
         const auto control = In(windowClass, style, false);
         control.Show(2);
         EXPECT_EQ(WindowText(window.get()), L"Hi Alarm");

@@ -11,11 +11,16 @@ TEST(ValueText, ValuesAreShownInTheirRowsFormat) {
         const wchar_t* format;
         const wchar_t* text;
     } cases[] = {
-        {USHORT{0}, L"%.d", L"0"},         {USHORT{65535}, L"%d", L"65535"},
-        {SHORT{-3}, L"%d", L"-3"},         {ULONG{0xFFFFFFFF}, L"%X", L"FFFFFFFF"},
-        {12.46f, L"%.1f", L"12.5"},        {BYTE{1}, L"%g", L"1"},
-        {L"100%d", L"%s", L"100%d"},       {BYTE{0}, L"Write to Device", L"Write to Device"},
-        {MakeByteArray(kBytes), L"%s", L"01 AB "}, {CFdtVariant(), L"%d", L""},
+        {USHORT{0}, L"%.d", L"0"},
+        {USHORT{65535}, L"%d", L"65535"},
+        {SHORT{-3}, L"%d", L"-3"},
+        {ULONG{0xFFFFFFFF}, L"%X", L"FFFFFFFF"},
+        {12.46f, L"%.1f", L"12.5"},
+        {BYTE{1}, L"%g", L"1"},
+        {L"100%d", L"%s", L"100%d"},
+        {BYTE{0}, L"Write to Device", L"Write to Device"},
+        {MakeByteArray(kBytes), L"%s", L"01 AB "},
+        {CFdtVariant(), L"%d", L""},
     };
     for (const auto& [value, format, text] : cases) EXPECT_EQ(FormatValue(value, format), text) << Describe(value);
 }
