@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 constexpr VARIANT_BOOL ToVariantBool(bool value) noexcept {
