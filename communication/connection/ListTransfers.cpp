@@ -93,7 +93,8 @@ void ApplyParameterValues(IUnknown* dtm, std::span<const VARIANT> ids) {
 
     for (const VARIANT& id : ids) {
         const CFdtVariant value = member(id, PARINFO_DEVICE_VALUE);
-        if (value.IsEmpty()) continue;  // never read
+        // What was never read is empty, or still the default.
+        if (value.IsEmpty() || member(id, PARINFO_FLAGS).ulVal & PARAM_DEVICE_ERROR) continue;
         LONG validated = 0;
         validation->ValidateValue(id, value, &validated);
         if (validated & PARAM_INVALID) continue;
