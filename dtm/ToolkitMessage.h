@@ -1,5 +1,9 @@
 #pragma once
 
+#include <unknwn.h>
+
+#include <string>
+
 // The toolkit's own texts, by their number in the translation document.
 enum class ToolkitMessage : long {
     DownloadFailed = 1007,
@@ -16,3 +20,6 @@ enum class ToolkitMessage : long {
     OpenControls = 6001,
     OpenControlsCaption = 6002,
 };
+
+// In the DTM's current language, or else in English; empty for a number without a text.
+std::wstring LookUpToolkitMessage(IUnknown* dtm, ToolkitMessage message);

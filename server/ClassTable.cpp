@@ -1,6 +1,8 @@
 #include "server/ClassTable.h"
 
 #include "communication/connection/MyConnection.h"
+#include "dtm/VK_FF.h"
+#include "dtm/thread/DtmThread.h"
 #include "interfaces/Fdt.h"
 #include "interfaces/VK_6930_FF.h"
 #include "pages/On_DeviceInfo.h"
@@ -18,7 +20,8 @@ constexpr CATID kDtmCategories[] = {CATID_FdtDtm, CATID_FdtDevice, CATID_FdtFFH1
 constexpr GUID kToolkitLibrary{0x7C1E5B42, 0x9D36, 0x4A8F, {0xB1, 0x57, 0x2E, 0x6A, 0xC4, 0x90, 0x3D, 0x18}};
 
 const std::initializer_list<ClassEntry> kClasses = {
-    // {CLSID__VK_FF, Creator<C_VK_FF>, L"VK_6930_FF._VK_FF", L"_VK_FF Class", false, 0, kDtmCategories},
+    {CLSID__VK_FF, Creator<C_VK_FF>, L"VK_6930_FF._VK_FF", L"_VK_FF Class", false, 0, kDtmCategories},
+    {CLSID_DtmThread, Creator<CDtmThread>, L"VK_6930_FF.DtmThread", L"DtmThread Class", false, 0, {}, &kToolkitLibrary},
     {CLSID_MyConnection,
      Creator<CMyConnection>,
      L"VK_6930_FF.MyConnection",

@@ -1,0 +1,28 @@
+#include "dtm/thread/DtmLink.h"
+
+#include "support/FdtVariant.h"
+
+DtmState DtmLink::State() const {
+    long state = dsCONSTRUCTING;
+    ThrowIfFailed(RequireDtm<IqvFdtBaseDTM>()->GetDtmState(&state));
+    return static_cast<DtmState>(state);
+}
+
+void DtmLink::SetState(DtmState state) const {
+    ThrowIfFailed(RequireDtm<IqvFdtBaseDTM>()->SetDtmState(state));
+}
+
+Bstr DtmLink::SystemTag() const {
+    Bstr systemTag;
+    ThrowIfFailed(RequireDtm<IqvFdtBaseDTM>()->GetSystemTag(systemTag.Receive()));
+    return systemTag;
+}
+
+void DtmLink::FireDtmEvent(DtmEvent id, const VARIANT& data) const {
+    ThrowIfFailed(RequireDtm<IqvFdtDtmEvents>()->OnDtmEvent(CFdtVariant(id), data));
+}
+
+void DtmLink::SendStateDocument(const std::wstring& document) const {
+    const Bstr systemTag = SystemTag();
+    RequireFrame<IFrameStateEvents>(E_NOINTERFACE)->OnStateChanged(systemTag, Bstr(document));
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+
+#include "dtm/thread/ApartmentThread.h"
+#include "dtm/thread/DtmThreadMessage.h"
+#include "interfaces/DtmCore.h"
+#include "platform/ComPtr.h"
+
+// The DTM's end of its worker thread. Starting, stopping and the hand-overs pump messages, and have no time limit.
+class CqvFDT_ThreadManagerImpl {
+public:
+    // The thread holds the DTM until it is stopped. A second start does nothing.
+    HRESULT StartThread(IUnknown* dtm) noexcept;
+    void StopThread() noexcept;
+
+    // These answer E_FAIL while there is no thread.
+    HRESULT PostDtmMessage(DtmThreadMessage id, const VARIANT& param) noexcept;
+    // ATTACH_DTM_SYNC or ATTACH_FRAME_SYNC; returns when the thread has taken the object, or null in its place.
+    HRESULT PostDtmMessageSync(DtmThreadMessage id, IUnknown* object) noexcept;
+    HRESULT StartCyclicTimer() noexcept;
+    HRESULT StopCyclicTimer() noexcept;
+
+private:
+    HRESULT SetUpdatePeriod(long periodMs) noexcept;
+
+    std::optional<ApartmentThread> m_thread;
+    ComPtr<IqvFdtDtmThread> m_spThread;
+};
