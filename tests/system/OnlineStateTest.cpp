@@ -1,0 +1,94 @@
+#include "support/xml/XmlQuery.h"
+#include "tests/system/StandInPage.h"
+#include "tests/system/Verdict.h"
+
+using namespace testing;
+
+namespace {
+
+// What the frame has heard: "previous>current" for a document, "TRUE" or "FALSE" otherwise.
+std::vector<std::wstring> Reports(const HostedDtm& dtm) {
+    std::vector<std::wstring> reports;
+    for (const FrameCall& call : dtm.frame->calls) {
+        if (call.method == "OnOnlineStateChanged") reports.push_back(call.arguments[0]);
+        if (call.method != "OnStateChanged") continue;
+        const XmlDocument document = LoadXmlString(call.arguments[0]);
+        reports.push_back(GetXmlValueBSTR(document, L"//PreviousState/@fdt:dtmStateMachine") + L">" +
+                          GetXmlValueBSTR(document, L"//CurrentState/@fdt:dtmStateMachine"));
+    }
+    return reports;
+}
+
+bool OffersDevicePages(const HostedDtm& dtm) {
+    Bstr functions;
+    ThrowIfFailed(dtm.As<IDtm>()->GetFunctions(Bstr(OperationPhaseDocument()), functions.Receive()));
+    return GetXmlValueBool(LoadXmlString(functions.Text()), L"//Function[@functionId='5']/Status/@enabled");
+}
+
+// With answers that come later, and with answers inside the call.
+class OnlineState : public TestWithParam<std::optional<DWORD>> {};
+INSTANTIATE_TEST_SUITE_P(Answers, OnlineState, Values(DWORD{5}, std::nullopt));
+
+TEST_P(OnlineState, ANewerFrameGetsEveryChangeAsADocument) {
+    DtmUnderTest dtm;
+    dtm.channel->latencyMs = GetParam();
+    dtm.SetUpNew();
+    const auto page = Create<StandInPage>(dtm, L"page");
+    page->Open();
+
+    dtm.Connect();
+    EXPECT_TRUE(Eventually([&] { return OffersDevicePages(dtm); }));
+    EXPECT_TRUE(Eventually([&] { return Value(page->notifications, Contains("10003 UI4 67")); }));
+    dtm.Disconnect();
+    EXPECT_FALSE(OffersDevicePages(dtm));
+
+    EXPECT_THAT(Reports(dtm), ElementsAre(L"communicationSet>goingOnline", L"goingOnline>online",
+                                          L"online>goingOffline", L"goingOffline>communicationSet"));
+    page->states.erase(std::ranges::unique(page->states).begin(), page->states.end());
+    EXPECT_THAT(page->states, ElementsAre(8, 9, 10, 12, 11, 9, 8));
+    EXPECT_THAT(dtm.TakeTraffic(), ElementsAre("connect", "initiate", "fmsAbort", "disconnect"));
+    page->Close();
+}
+
+TEST_P(OnlineState, AnOlderFrameGetsOneTrueAndOneFalse) {
+    DtmUnderTest dtm({.version = FdtVersion::V12});
+    dtm.channel->latencyMs = GetParam();
+    dtm.SetUpNew();
+    dtm.Connect();
+    dtm.Disconnect();
+    EXPECT_THAT(Reports(dtm), ElementsAre(L"TRUE", L"FALSE"));
+}
+
+TEST(LostLink, ALinkLostWhileItIsBeingAnnouncedIsReportedInOrder) {
+    DtmUnderTest dtm({.version = FdtVersion::V12});
+    dtm.SetUpNew();
+    const auto page = Create<StandInPage>(dtm, L"page");
+    page->onState = [&](long state) {
+        if (state == dsONLINE) dtm.channel->AbortLink();
+    };
+    page->Open();
+
+    dtm.SetCommunication();
+    EXPECT_TRUE(Eventually([&] { return Reports(dtm).size() == 2; }));
+    PauseWithMessagePump(500);  // for the event that says that the DTM has reached "online"
+    EXPECT_THAT(Reports(dtm), ElementsAre(L"TRUE", L"FALSE"));
+    EXPECT_EQ(dtm.State(), dsCOMMUNICATIONSET);
+    EXPECT_FALSE(OffersDevicePages(dtm));
+    page->Close();
+}
+
+TEST(KeepAlive, AnIdleConnectionCarriesOneReadEveryFiveSeconds) {
+    DtmUnderTest dtm;
+    dtm.SetUpNew();
+    dtm.Connect();
+    ASSERT_EQ(dtm.As<I_VK_FF>()->StartPeriodicUpdate(), S_OK) << "starts no second worker";
+
+    PauseWithMessagePump(3000);
+    EXPECT_THAT(dtm.channel->Traffic("read"), IsEmpty());
+    ASSERT_TRUE(Eventually([&] { return !dtm.channel->Traffic("read").empty(); }));
+    PauseWithMessagePump(2000);
+    EXPECT_THAT(dtm.channel->Traffic("read"), ElementsAre("read 413.0"));
+    EXPECT_TRUE(Eventually([&] { return dtm.channel->Traffic("read").size() == 2; }));
+}
+
+}  // namespace
