@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "parameters/ListStore.h"
+#include "support/ListStore.h"
 
 // Rebuilds the list "WORKING_COPY" with a copy of every top-level list. Of the lists below those, only the base lists
 // and the ones made for the device type are copied.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "parameters/ListStore.h"
+#include "support/ListStore.h"
 #include "parameters/ParameterFlags.h"
 #include "platform/Text.h"
 #include "support/VariantConversion.h"

@@ -1,4 +1,4 @@
-#include "parameters/ListStore.h"
+#include "support/ListStore.h"
 #include "parameters/ParameterFlags.h"
 #include "parameters/ParameterIds.h"
 #include "support/xml/XmlQuery.h"

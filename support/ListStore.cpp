@@ -1,4 +1,4 @@
-#include "parameters/ListStore.h"
+#include "support/ListStore.h"
 
 #include "support/VariantArrays.h"
 
