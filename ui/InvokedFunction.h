@@ -4,27 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "interfaces/ApplicationId.h"
 #include "interfaces/DtmState.h"
 #include "support/xml/XmlDocument.h"
 #include "ui/binding/DialogMode.h"
-
-// The standard functions of FDT.
-enum class ApplicationId : ULONG {
-    None,
-    AdjustSetValue,
-    AssetManagement,
-    AuditTrail,
-    Configuration,
-    Diagnosis,
-    Force,
-    Management,
-    Observe,
-    OfflineCompare,
-    OfflineParameterize,
-    OnlineCompare,
-    OnlineParameterize,
-    MainOperation,
-};
 
 std::optional<ApplicationId> ApplicationIdFromName(std::wstring_view name) noexcept;
 

@@ -40,52 +40,32 @@ CATCH_AS_HRESULT
 
 HRESULT DtmEventDispatcher::Dispatch(DtmEvent event, const VARIANT& data) {
     switch (event) {
-        case DTMEVT_CONTROL_READY:
-            return OnControlReadyEvent(*this, data);
-        case DTMEVT_PAGE_HIDDEN:
-            m_cyclicLists.SetCyclicUpdateList(VariantToBSTR(data), {});
-            return S_OK;
-        case DTMEVT_UPDATE_LIST_CHANGED:
-            return FetchCyclicUpdateList(VariantToBSTR(data));
-        case DTMEVT_CONTROL_INITIALIZED:
-            return OnEvent4(*this);
-        case DTMEVT_CLEAR_REQUEST_FLAG:
-            return PostDtmMessage(CLEAR_REQUEST_FLAG, data);
+        case DTMEVT_CONTROL_READY: return OnControlReadyEvent(*this, data);
+        case DTMEVT_PAGE_HIDDEN: m_cyclicLists.SetCyclicUpdateList(VariantToBSTR(data), {}); return S_OK;
+        case DTMEVT_UPDATE_LIST_CHANGED: return FetchCyclicUpdateList(VariantToBSTR(data));
+        case DTMEVT_CONTROL_INITIALIZED: return OnEvent4(*this);
+        case DTMEVT_CLEAR_REQUEST_FLAG: return PostDtmMessage(CLEAR_REQUEST_FLAG, data);
         case DTMEVT_TRACE_TEXT:
             if (data.vt != VT_BSTR) return E_UNEXPECTED;
             [[fallthrough]];
-        case DTMEVT_TRACE:
-            Trace(VariantToBSTR(data));
-            return S_OK;
-        case DTMEVT_APPLICATION_CLOSED:
-            return PostDtmMessage(APPLICATION_CLOSED, CFdtVariant(VariantToBSTR(data)));
-        case DTMEVT_NOTIFY_FRAME_TEXT:
-            return PostDtmMessage(NOTIFY_FRAME_TEXT, CFdtVariant(VariantToBSTR(data)));
-        case DTMEVT_PROGRESS:
-            return OnProgressEvent(data);
-        case DTMEVT_PROGRESS_ARRAY:
-            return OnProgressArrayEvent(data);
-        case DTMEVT_SET_CANCEL_FLAG:
-            ParameterHandler().SetCancelFlag(VariantToBool(data));
-            return S_OK;
+        case DTMEVT_TRACE: Trace(VariantToBSTR(data)); return S_OK;
+        case DTMEVT_APPLICATION_CLOSED: return PostDtmMessage(APPLICATION_CLOSED, CFdtVariant(VariantToBSTR(data)));
+        case DTMEVT_NOTIFY_FRAME_TEXT: return PostDtmMessage(NOTIFY_FRAME_TEXT, CFdtVariant(VariantToBSTR(data)));
+        case DTMEVT_PROGRESS: return OnProgressEvent(data);
+        case DTMEVT_PROGRESS_ARRAY: return OnProgressArrayEvent(data);
+        case DTMEVT_SET_CANCEL_FLAG: ParameterHandler().SetCancelFlag(VariantToBool(data)); return S_OK;
         case DTMEVT_UPLOAD:
-        case DTMEVT_DOWNLOAD:
-            return OnTransferEvent(event, data);
-        case DTMEVT_REFRESH_GROUP:
-            return RefreshParameterGroup(data);
-        case DTMEVT_AUDIT_TRANSACTION:
-            return AuditTrailTransaction(*this, data);
-        case DTMEVT_UPLOAD_LIST:
-            return UploadParameterList(VariantToBSTR(data));
+        case DTMEVT_DOWNLOAD: return OnTransferEvent(event, data);
+        case DTMEVT_REFRESH_GROUP: return RefreshParameterGroup(data);
+        case DTMEVT_AUDIT_TRANSACTION: return AuditTrailTransaction(*this, data);
+        case DTMEVT_UPLOAD_LIST: return UploadParameterList(VariantToBSTR(data));
         case DTMEVT_REACHED_INITIALIZED:
         case DTMEVT_REACHED_CONFIGURED:
         case DTMEVT_REACHED_COMMUNICATION_SET:
         case DTMEVT_REACHED_ONLINE:
-        case DTMEVT_REACHED_PREPARED_TO_DELETE:
-            return OnStateReachedEvent(event);
+        case DTMEVT_REACHED_PREPARED_TO_DELETE: return OnStateReachedEvent(event);
         case DTMEVT_SUBSCRIBE:
-        case DTMEVT_UNSUBSCRIBE:
-            return OnSubscriptionEvent(*this, data, event);
+        case DTMEVT_UNSUBSCRIBE: return OnSubscriptionEvent(*this, data, event);
         case DTMEVT_INIT_CHANNELS:
             if (const auto channels = Self<IqvFdtProcessChannelImpl>()) channels->InitChannels();
             return S_OK;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "interfaces/ApplicationId.h"
 #include "interfaces/DtmState.h"
 
 // The positioner's functions.
@@ -23,23 +24,6 @@ enum FunctionType : long {
     ftSTANDARD_FUNCTIONS_BEGIN,
     ftSTANDARD_FUNCTIONS_END,
     ftSEPARATOR,
-};
-
-enum class ApplicationId : long {
-    None,
-    AdjustSetValue,
-    AssetManagement,
-    AuditTrail,
-    Configuration,
-    Diagnosis,
-    Force,
-    Management,
-    Observe,
-    OfflineCompare,
-    OfflineParameterize,
-    OnlineCompare,
-    OnlineParameterize,
-    MainOperation,
 };
 
 // Bits of a set.

@@ -77,7 +77,8 @@ STDMETHODIMP DtmLifeCycle::InvokeFunctionRequest(BSTR invokeId, BSTR functionCal
 
     AuditTrailEntry(*this, LoadResourceString(function->m_szName));
     const bool succeeded = SUCCEEDED(function->m_pfnCallback(ControllingUnknown()));
-    if (const auto frame = Frame<IFrameDtmEvents>()) frame->OnInvokedFunctionFinished(invokeId, ToVariantBool(succeeded));
+    if (const auto frame = Frame<IFrameDtmEvents>())
+        frame->OnInvokedFunctionFinished(invokeId, ToVariantBool(succeeded));
     return Answer(ok, true);
 }
 CATCH_AS_HRESULT
@@ -97,7 +98,8 @@ STDMETHODIMP DtmLifeCycle::SetSystemGuiLabel(BSTR document, VARIANT_BOOL* ok) no
 
     const HRESULT result = Attempt([&] {
         // Before the environment is set there are no schemas to load it against.
-        const XmlDocument loaded = XmlHandler().HasSchemaCache() ? RequireDocument(document) : LoadXmlString(TextOf(document));
+        const XmlDocument loaded =
+            XmlHandler().HasSchemaCache() ? RequireDocument(document) : LoadXmlString(TextOf(document));
         if (!loaded) return E_FAIL;
         const auto label = GetXmlValueBSTROpt(loaded, L"//SystemGuiLabel/@fdt:systemGuiLabel");
         return label ? ParameterHandler().SetParameterValue(CFdtVariant(par::SystemLabel), CFdtVariant(*label)) : S_OK;

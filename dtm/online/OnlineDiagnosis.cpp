@@ -47,7 +47,9 @@ std::wstring CompareParameters(DtmContext& dtm) {
     bool equal = false;
     const bool answered = ReadFromDevice(
         dtm, [](const ParInfo& parameter) { return IsReadable(parameter) && parameter.m_bPersistent; },
-        [&](const ParInfo& parameter, const VARIANT& value) { return equal = IsEqualVariant(value, parameter.m_vValue); });
+        [&](const ParInfo& parameter, const VARIANT& value) {
+            return equal = IsEqualVariant(value, parameter.m_vValue);
+        });
     return answered ? FormatBSTR(kCompareResult, equal ? L"equal" : L"notEqual") : kCommunicationError;
 }
 

@@ -36,7 +36,8 @@ bool OnlineOperations::EnsureOnline() {
 VerificationStatus OnlineOperations::CurrentVerificationStatus() const {
     CFdtVariant status;
     VARIANT_BOOL ok = VARIANT_FALSE;
-    ThrowIfFailed(Require<IqvFdtDeviceVerification>(ControllingUnknown())->GetVerificationSetting(status.Receive(), &ok));
+    ThrowIfFailed(
+        Require<IqvFdtDeviceVerification>(ControllingUnknown())->GetVerificationSetting(status.Receive(), &ok));
     return static_cast<VerificationStatus>(VariantToULong(status));
 }
 

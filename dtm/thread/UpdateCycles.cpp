@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "support/ListStore.h"
 #include "parameters/ParameterFlags.h"
 #include "platform/Text.h"
+#include "support/ListStore.h"
 #include "support/VariantConversion.h"
 
 namespace {

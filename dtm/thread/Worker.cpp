@@ -24,8 +24,8 @@ void WorkerThreadProc(WorkerStart& start) {
 
 }  // namespace
 
-HRESULT WorkerThreads::RunWorker(std::unique_ptr<CWorker> worker, IFdtContainer* frame,
-                                 IqvFdtBaseDTM* dtm) noexcept try {
+HRESULT WorkerThreads::RunWorker(std::unique_ptr<CWorker> worker, IFdtContainer* frame, IqvFdtBaseDTM* dtm) noexcept
+    try {
     RETURN_IF_NULL(worker, E_INVALIDARG);
     if (!frame || !dtm) return E_FAIL;
 

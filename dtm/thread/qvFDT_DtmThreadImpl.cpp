@@ -76,9 +76,7 @@ void CqvFDT_DtmThreadImpl::QueueDtmMessage(DtmThreadMessage id, CFdtVariant para
 HRESULT CqvFDT_DtmThreadImpl::Accept(DtmThreadMessage id, const VARIANT& param) {
     switch (id) {
         case ATTACH_DTM:
-        case ATTACH_FRAME:
-            QueueDtmMessage(id, VariantToUnknown(param).Get());
-            break;
+        case ATTACH_FRAME: QueueDtmMessage(id, VariantToUnknown(param).Get()); break;
         case ATTACH_DTM_SYNC:
         case ATTACH_FRAME_SYNC:
             if (param.vt != kVariantArray) return E_FAIL;
@@ -89,23 +87,15 @@ HRESULT CqvFDT_DtmThreadImpl::Accept(DtmThreadMessage id, const VARIANT& param) 
             m_jobQueue.AcceptTransfer(id, param);
             QueueDtmMessage(id);
             break;
-        case CANCEL_UPDOWNLOAD:
-            m_jobQueue.CancelTransfer(VariantToBSTR(param));
-            break;
+        case CANCEL_UPDOWNLOAD: m_jobQueue.CancelTransfer(VariantToBSTR(param)); break;
         case ADD_CYCLIC_PARAMETER:
         case REMOVE_CYCLIC_PARAMETER:
-        case CHANGE_CYCLIC_PERIOD:
-            ChangeCyclicList(id, param);
-            break;
+        case CHANGE_CYCLIC_PERIOD: ChangeCyclicList(id, param); break;
         case CLEAR_REQUEST_FLAG:
             VariantToULong(param);  // this thread keeps no numbered requests, so there is no flag to clear
             break;
-        case GO_ONLINE:
-            AcceptGoOnline(param);
-            break;
-        case GO_OFFLINE:
-            AcceptGoOffline();
-            break;
+        case GO_ONLINE: AcceptGoOnline(param); break;
+        case GO_OFFLINE: AcceptGoOffline(); break;
         case SDA_CANCEL:
             if (const auto handler = m_link.Dtm<IqvSdaHandler>())
                 ThrowIfFailed(handler->ExecuteCancelRequest(Bstr(VariantToBSTR(param))));

@@ -22,54 +22,34 @@ void CqvFDT_DtmThreadImpl::DispatchDtmMessage(DtmThreadMessage id, const CFdtVar
     const auto text = [&] { return Bstr(VariantToBSTR(param)); };
     switch (id) {
         case ATTACH_DTM:
-        case ATTACH_DTM_SYNC:
-            return AttachDtm(param);
+        case ATTACH_DTM_SYNC: return AttachDtm(param);
         case ATTACH_FRAME:
-        case ATTACH_FRAME_SYNC:
-            return m_link.AttachFrame(VariantToUnknown(param).Get());
+        case ATTACH_FRAME_SYNC: return m_link.AttachFrame(VariantToUnknown(param).Get());
         case UPLOAD:
-        case DOWNLOAD:
-            return m_jobQueue.EnqueueOnlineOperation(id);
-        case GO_ONLINE:
-            return GoOnline();
-        case GO_OFFLINE:
-            return GoOffline();
-        case FUNCTIONS_CHANGED:
-            return ReportChangedFunctions();
-        case NOTIFY_FRAME_SIGNAL:
-            return m_link.NotifyFrame(&IFrameDtmEvents::OnNavigation);
-        case PREPARED_TO_RELEASE:
-            return m_link.NotifyFrame(&IFrameDtmEvents::OnPreparedToRelease);
-        case PREPARED_TO_RELEASE_COMMUNICATION:
-            return ReportReleasedCommunication();
+        case DOWNLOAD: return m_jobQueue.EnqueueOnlineOperation(id);
+        case GO_ONLINE: return GoOnline();
+        case GO_OFFLINE: return GoOffline();
+        case FUNCTIONS_CHANGED: return ReportChangedFunctions();
+        case NOTIFY_FRAME_SIGNAL: return m_link.NotifyFrame(&IFrameDtmEvents::OnNavigation);
+        case PREPARED_TO_RELEASE: return m_link.NotifyFrame(&IFrameDtmEvents::OnPreparedToRelease);
+        case PREPARED_TO_RELEASE_COMMUNICATION: return ReportReleasedCommunication();
         case PARAMETER_CHANGED:
             if (m_link.State() >= dsINITIALIZED) m_link.NotifyFrame(&IFrameDtmEvents::OnParameterChanged, text());
             return;
-        case ERROR_MESSAGE:
-            return m_link.NotifyFrame(&IFrameDtmEvents::OnErrorMessage, text());
-        case NOTIFY_FRAME_TEXT:
-            return m_link.NotifyFrame(&IFrameDtmEvents::OnChannelFunctionChanged, text());
-        case NOTIFY_FRAME_TEXT_2:
-            return m_link.NotifyFrame(&IFrameDtmEvents::OnPrint, text());
+        case ERROR_MESSAGE: return m_link.NotifyFrame(&IFrameDtmEvents::OnErrorMessage, text());
+        case NOTIFY_FRAME_TEXT: return m_link.NotifyFrame(&IFrameDtmEvents::OnChannelFunctionChanged, text());
+        case NOTIFY_FRAME_TEXT_2: return m_link.NotifyFrame(&IFrameDtmEvents::OnPrint, text());
         case ONLINE_STATE_CHANGED:
             return m_link.NotifyFrame(&IFrameDtmEvents::OnOnlineStateChanged, ToVariantBool(VariantToBool(param)));
-        case STATE_DOCUMENT:
-            return m_link.SendStateDocument(VariantToBSTR(param));
-        case APPLICATION_CLOSED:
-            m_link.RequireFrame()->OnApplicationClosed(text());
-            return;
-        case SDA_ITEM_LIST:
-            m_link.RequireDtm<IqvSdaHandler>()->ExecuteItemListRequest(text());
-            return;
-        case SDA_READ:
-            m_link.RequireDtm<IqvSdaHandler>()->ExecuteReadRequest(param);
-            return;
-        case SDA_WRITE:
-            m_link.RequireDtm<IqvSdaHandler>()->ExecuteWriteRequest(param);
-            return;
+        case STATE_DOCUMENT: return m_link.SendStateDocument(VariantToBSTR(param));
+        case APPLICATION_CLOSED: m_link.RequireFrame()->OnApplicationClosed(text()); return;
+        case SDA_ITEM_LIST: m_link.RequireDtm<IqvSdaHandler>()->ExecuteItemListRequest(text()); return;
+        case SDA_READ: m_link.RequireDtm<IqvSdaHandler>()->ExecuteReadRequest(param); return;
+        case SDA_WRITE: m_link.RequireDtm<IqvSdaHandler>()->ExecuteWriteRequest(param); return;
         default:
             if (STATE_REACHED_EVENT <= id && id <= LAST_STATE_REACHED_EVENT)
-                m_link.FireDtmEvent(static_cast<DtmEvent>(id - STATE_REACHED_EVENT + DTMEVT_REACHED_INITIALIZED), param);
+                m_link.FireDtmEvent(static_cast<DtmEvent>(id - STATE_REACHED_EVENT + DTMEVT_REACHED_INITIALIZED),
+                                    param);
     }
 }
 

@@ -29,7 +29,8 @@ HRESULT CqvFDT_ThreadManagerImpl::StartThread(IUnknown* dtm) noexcept try {
 
     const Event started;
     const auto object = std::make_shared<Marshalled<IqvFdtDtmThread>>();
-    m_thread.emplace([start = std::make_shared<ThreadStart>(Completion(started.Handle()), object)] { RunThread(*start); });
+    m_thread.emplace(
+        [start = std::make_shared<ThreadStart>(Completion(started.Handle()), object)] { RunThread(*start); });
     WaitWithMessagePumpInfinite(started.Handle());
 
     m_spThread = object->Take();

@@ -1,6 +1,6 @@
-#include "support/ListStore.h"
 #include "parameters/ParameterFlags.h"
 #include "parameters/ParameterIds.h"
+#include "support/ListStore.h"
 #include "tests/system/StandInPage.h"
 
 using namespace testing;

@@ -1,6 +1,6 @@
-#include "support/ListStore.h"
 #include "parameters/ParameterFlags.h"
 #include "parameters/ParameterIds.h"
+#include "support/ListStore.h"
 #include "support/xml/XmlQuery.h"
 #include "tests/system/StandInPage.h"
 #include "tests/system/Verdict.h"
@@ -70,8 +70,8 @@ TEST(LifeCycle, AStepOutOfTurnIsRefusedAndChangesNothing) {
         {"Upload", {}, [&] { return Verdict(dtm, &IDtmOnlineParameter::UploadRequest, Bstr(L"1"), Bstr(L"FDT")); }},
     };
 
-    for (const auto next : {&HostedDtm::InitNewDataSet, &HostedDtm::SetEnvironment, &HostedDtm::InitDeviceType,
-                            &HostedDtm::Configure}) {
+    for (const auto next :
+         {&HostedDtm::InitNewDataSet, &HostedDtm::SetEnvironment, &HostedDtm::InitDeviceType, &HostedDtm::Configure}) {
         (dtm.*next)();
         const long state = dtm.State();
         for (const auto& step : steps) {
@@ -92,9 +92,10 @@ TEST(LifeCycle, OnlyAKnownFrameVersionAndAListedDeviceTypeAreAccepted) {
 
     dtm.SetEnvironment();
     for (const wchar_t* name : {L"Another device", L"x' or '1'='1", L"x&quot; or &quot;1&quot;=&quot;1"}) {
-        const auto listing = FormatBSTR(LR"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><fdt:DtmDeviceType>)"
-                                        LR"(<fdt:VersionInformation name="%s"/></fdt:DtmDeviceType></FDT>)",
-                                        name);
+        const auto listing = FormatBSTR(
+            LR"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><fdt:DtmDeviceType>)"
+            LR"(<fdt:VersionInformation name="%s"/></fdt:DtmDeviceType></FDT>)",
+            name);
         EXPECT_EQ(Verdict(dtm, &IDtm::InitNew, Bstr(listing)), kRefused);
         EXPECT_EQ(dtm.State(), 6);
     }
@@ -103,18 +104,21 @@ TEST(LifeCycle, OnlyAKnownFrameVersionAndAListedDeviceTypeAreAccepted) {
 }
 
 TEST(LifeCycle, TheUserLevelDecidesWhatMayBeEdited) {
-    for (const auto& [level, editable] : {std::pair{L"maintenance", true}, {L"observer", false}, {L"Maintenance", false}}) {
+    for (const auto& [level, editable] :
+         {std::pair{L"maintenance", true}, {L"observer", false}, {L"Maintenance", false}}) {
         DtmUnderTest dtm({.userLevel = level});
         dtm.SetUpNew();
         Variant flags;
-        ASSERT_EQ(dtm.As<IqvFdtParameterInfo>()->GetInfo(Variant(par::Tag), Variant(PARINFO_FLAGS), flags.Receive()), S_OK);
+        ASSERT_EQ(dtm.As<IqvFdtParameterInfo>()->GetInfo(Variant(par::Tag), Variant(PARINFO_FLAGS), flags.Receive()),
+                  S_OK);
         EXPECT_EQ((flags.ulVal & PARAM_OFFLINE_WRITE) != 0, editable) << level;
     }
 }
 
 TEST(LifeCycle, AMissingLanguageFallsBackAndTheLabelIsTakenInAnyState) {
     DtmUnderTest dtm;
-    const Bstr label(LR"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><SystemGuiLabel fdt:systemGuiLabel="A&amp;B"/></FDT>)");
+    const Bstr label(
+        LR"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><SystemGuiLabel fdt:systemGuiLabel="A&amp;B"/></FDT>)");
     EXPECT_EQ(Verdict(dtm, &IDtm2::SetSystemGuiLabel, label), kAccepted);
     EXPECT_EQ(dtm.Value(par::SystemLabel), "BSTR A&B");
 
@@ -180,7 +184,8 @@ TEST(LifeCycle, EventsAreCheckedBeforeTheyReachTheFrame) {
     for (const auto& [event, data, result] : cases) EXPECT_EQ(Raise(dtm, event, data), result) << Describe(event);
 
     const auto arguments = [](auto... texts) { return Field(&FrameCall::arguments, ElementsAre(texts...)); };
-    ASSERT_TRUE(Eventually([&] { return dtm.frame->CountOf("OnProgress") + dtm.frame->CountOf("OnApplicationClosed") == 3; }));
+    ASSERT_TRUE(
+        Eventually([&] { return dtm.frame->CountOf("OnProgress") + dtm.frame->CountOf("OnApplicationClosed") == 3; }));
     EXPECT_THAT(dtm.frame->CallsOf("OnProgress"),
                 ElementsAre(arguments(L"Reading", L"40", L"TRUE"), arguments(L"Done", L"100", L"FALSE")));
     EXPECT_THAT(dtm.frame->CallsOf("OnApplicationClosed"), ElementsAre(arguments(L"window")));

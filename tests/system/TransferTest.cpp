@@ -1,5 +1,5 @@
-#include "support/ListStore.h"
 #include "parameters/ParameterIds.h"
+#include "support/ListStore.h"
 #include "support/xml/XmlQuery.h"
 #include "tests/system/StandInPage.h"
 #include "tests/system/Verdict.h"
