@@ -34,19 +34,24 @@ std::vector<HTREEITEM> ItemsOf(HWND tree) {
 
 std::vector<std::wstring> FrameUser::PageTitles() const {
     std::vector<std::wstring> titles;
-    for (const HTREEITEM item : ItemsOf(Item(kTree))) titles.push_back(TextOf(Item(kTree), item));
+    for (const HTREEITEM item : ItemsOf(Tree())) titles.push_back(TextOf(Tree(), item));
     return titles;
 }
 
 std::wstring FrameUser::ChosenPage() const {
-    return TextOf(Item(kTree), TreeView_GetSelection(Item(kTree)));
+    return TextOf(Tree(), TreeView_GetSelection(Tree()));
 }
 
 void FrameUser::ChoosePage(const std::wstring& title) const {
-    const HWND tree = Focus(kTree);
+    const HWND tree = Tree();
+    SetFocus(tree);
     for (const HTREEITEM item : ItemsOf(tree))
         if (TextOf(tree, item) == title) return static_cast<void>(TreeView_SelectItem(tree, item));
     ADD_FAILURE() << "no page " << ToAnsi(title);
+}
+
+HWND FrameUser::Tree() const {
+    return Descendant(m_frame, kTree);
 }
 
 HWND FrameUser::Page() const {

@@ -16,6 +16,7 @@ public:
     std::vector<std::wstring> PageTitles() const;
     std::wstring ChosenPage() const;
     void ChoosePage(const std::wstring& title) const;
+    HWND Tree() const;
     // Null when no page is shown.
     HWND Page() const;
 

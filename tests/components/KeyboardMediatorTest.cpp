@@ -1,8 +1,8 @@
 #include "components/frame/KeyboardMediator.h"
 
 #include "platform/Wait.h"
-#include "tests/common/Testing.h"
 #include "tests/common/TestWindows.h"
+#include "tests/common/Testing.h"
 
 using testing::ElementsAre;
 

@@ -5,7 +5,8 @@
 namespace {
 
 TEST(InvokedFunction, TakesTheDialogTypeFromTheApplicationId) {
-    const XmlDocument functions = LoadXmlString(LR"(
+    const XmlDocument functions = LoadXmlString(
+        LR"(
         <FDT xmlns="x-schema:DTMFunctionsSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml"
              xmlns:appId="x-schema:FDTApplicationIdSchema.xml"><Functions>
           <StandardFunction functionId="1" fdt:name="a"><appId:ApplicationId applicationId="fdtOnlineParameterize"/></StandardFunction>

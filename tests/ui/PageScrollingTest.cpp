@@ -25,8 +25,11 @@ TEST_F(PageScrolling, ShowsTheBarsThatThePageNeeds) {
     const struct {
         SIZE page;
         bool across, down;
-    } cases[] = {{{396, 296}, false, false}, {{397, 280}, true, false}, {{397, 281}, true, true},
-                 {{380, 297}, false, true},  {{381, 297}, true, true}};
+    } cases[] = {{{396, 296}, false, false},
+                 {{397, 280}, true, false},
+                 {{397, 281}, true, true},
+                 {{380, 297}, false, true},
+                 {{381, 297}, true, true}};
     for (const auto& [page, across, down] : cases) {
         SCOPED_TRACE(testing::Message() << page.cx << " x " << page.cy);
         side.SetPageSize(page);
@@ -39,9 +42,12 @@ TEST_F(PageScrolling, ShowsTheBarsThatThePageNeeds) {
 TEST_F(PageScrolling, MovesThePagesWithinTheirSize) {
     const HWND page = CreateSystemChild(L"Static", side.PageContainer(), 0);
     side.SetPageSize({100, 1000});
-    const std::pair<WPARAM, LONG> steps[] = {
-        {SB_LINEUP, 0},  {SB_LINEDOWN, 1},   {SB_PAGEDOWN, 293}, {MAKEWPARAM(SB_THUMBTRACK, 600), 600},
-        {MAKEWPARAM(SB_THUMBPOSITION, 5), 600}, {SB_PAGEDOWN, 708}};
+    const std::pair<WPARAM, LONG> steps[] = {{SB_LINEUP, 0},
+                                             {SB_LINEDOWN, 1},
+                                             {SB_PAGEDOWN, 293},
+                                             {MAKEWPARAM(SB_THUMBTRACK, 600), 600},
+                                             {MAKEWPARAM(SB_THUMBPOSITION, 5), 600},
+                                             {SB_PAGEDOWN, 708}};
     for (const auto& [request, position] : steps) {
         SendMessageW(side.Hwnd(), WM_VSCROLL, request, reinterpret_cast<LPARAM>(Bar(SBS_VERT)));
         EXPECT_EQ(PlaceOf(page).top, -position);
