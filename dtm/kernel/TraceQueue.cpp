@@ -16,6 +16,8 @@ void TraceQueue::Trace(const std::wstring& text) {
 }
 
 void TraceQueue::FlushTraceQueue() {
+    // A trace that comes in during a post lines up behind the others.
+    while (!m_held.empty())
+        for (const auto& line : std::exchange(m_held, {})) m_dtm.PostDtmMessage(ERROR_MESSAGE, CFdtVariant(line));
     m_holding = false;
-    for (const auto& line : std::exchange(m_held, {})) Trace(line);
 }

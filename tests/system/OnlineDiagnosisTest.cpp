@@ -37,7 +37,15 @@ TEST_F(OnlineDiagnosis, TheStatusIsOkUntilOneIndexFails) {
 
 TEST_F(OnlineDiagnosis, TheCompareFindsOneChangedValue) {
     dtm.channel->device.clock = [now = GetTickCount64()] { return now; };
+    EXPECT_EQ(Comparison(), L"notEqual");
     ASSERT_TRUE(dtm.Upload());
+    // Stored and compared, but no members of the upload list.
+    for (const ParameterId id : {par::Heartbeat, par::TestText, par::CloseTargetMode, par::StopTargetMode,
+                                 par::ModeValidityTrigger, par::OpenModeTrigger, par::DeviceReset}) {
+        Variant value;
+        ASSERT_EQ(dtm.As<IqvFdtDirectParameterAccess>()->ReadParameterDirect(Variant(id), value.Receive()), S_OK);
+        dtm.SetValue(id, value);
+    }
     EXPECT_EQ(Comparison(), L"equal");
 
     dtm.channel->FailNext("read 551.0", BusFault::ServiceError);

@@ -22,7 +22,7 @@ std::vector<std::wstring> Reports(const HostedDtm& dtm) {
 bool OffersDevicePages(const HostedDtm& dtm) {
     Bstr functions;
     ThrowIfFailed(dtm.As<IDtm>()->GetFunctions(Bstr(OperationPhaseDocument()), functions.Receive()));
-    return GetXmlValueBool(LoadXmlString(functions.Text()), L"//Function[@functionId='5']/Status/@enabled");
+    return GetXmlValueBool(LoadXmlString(functions.Text()), L"//*[@functionId='5']/Status/@enabled");
 }
 
 // With answers that come later, and with answers inside the call.
