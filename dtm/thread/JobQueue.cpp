@@ -6,6 +6,7 @@
 #include "interfaces/Communication.h"
 #include "interfaces/Parameters.h"
 #include "platform/Text.h"
+#include "support/ListStore.h"
 
 void JobQueue::AcceptTransfer(DtmThreadMessage direction, const VARIANT& packedRequest) {
     auto transfer = std::make_shared<Transfer>();
@@ -103,10 +104,7 @@ void JobQueue::ReportEnd(const Transfer& transfer, bool succeeded) const {
 
 bool JobQueue::StartCyclicRead(const std::wstring& listName) const {
     const CFdtVariant key(listName);
-    VARIANT_BOOL exists = VARIANT_FALSE;
-    VARIANT_BOOL ok = VARIANT_FALSE;
-    ThrowIfFailed(m_link.RequireDtm<IqvFDTParamList>()->ListExists(key, &exists, &ok));
-    if (!exists || !ok) return false;
+    if (!ListStore(m_link.RequireDtm<IqvFDTParamList>()).Exists(key)) return false;
 
     VARIANT_BOOL queued = VARIANT_FALSE;
     ThrowIfFailed(m_link.RequireDtm<IqvFDTGenericCommService2>()->UpdateParameterListAsync(
