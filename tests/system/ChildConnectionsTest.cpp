@@ -1,0 +1,71 @@
+#include "interfaces/ChannelObjects.h"
+#include "interfaces/DtmEvents.h"
+#include "parameters/ParameterIds.h"
+#include "tests/common/DtmUnderTest.h"
+#include "tests/system/StandIns.h"
+
+namespace {
+
+// A channel through which a child DTM is connected until the channel is asked to end that.
+class BusyChannel : public ComObject, public Dual<IFdtChannel>, public Dual<IqvFdtChannel> {
+public:
+    using Interfaces = InterfaceTable<IFdtChannel, IqvFdtChannel, Via<IDispatch, IFdtChannel>>;
+
+    bool connected = true;
+
+    STDMETHODIMP QueryConnections(VARIANT* connections) noexcept override {
+        *connections = Variant(connected ? 1L : 0L).Detach();
+        return S_OK;
+    }
+    STDMETHODIMP Notify2(VARIANT id, VARIANT value) noexcept override {
+        if (id.ulVal == 9989) connected = !SetEvent(ULongToHandle(value.ulVal));
+        return S_OK;
+    }
+    STDMETHODIMP IsReady(VARIANT_BOOL* ready) noexcept override {
+        *ready = VARIANT_TRUE;
+        return S_OK;
+    }
+    STDMETHODIMP SetDtm(IUnknown*) noexcept override { return S_OK; }
+    STDMETHODIMP SetFrame(IUnknown*) noexcept override { return S_OK; }
+    STDMETHODIMP SetName(BSTR) noexcept override { return S_OK; }
+    STDMETHODIMP Check() noexcept override { return S_OK; }
+    STDMETHODIMP Notify(VARIANT, VARIANT) noexcept override { return S_OK; }
+    STDMETHODIMP GetChannelPath(BSTR*) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP GetChannelParameters(BSTR, BSTR, BSTR*) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP SetChannelParameters(BSTR, BSTR, BSTR, VARIANT_BOOL*) noexcept override { return E_NOTIMPL; }
+};
+
+TEST(ChildConnections, EndOnlyWhenTheUserAgrees) {
+    const auto channel = Create<BusyChannel>();
+    const CLSID classId = NewGuid();
+    const StandInClass channelClass(classId, channel->ControllingUnknown());
+    DtmUnderTest dtm;
+    dtm.SetUpNew();
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    dtm.As<IqvFdtChannelManagement>()->AddChannelByName(Bstr(L"Child"), Bstr(GuidInBraces(classId)), &ok);
+    ASSERT_TRUE(ok);
+    dtm.Connect();
+
+    dtm.frame->answerUser = [](const UserMessage&) { return L"buttonNo"; };
+    EXPECT_EQ(dtm.As<IDtm>()->PrepareToReleaseCommunication(&ok), S_FALSE);
+    EXPECT_TRUE(channel->connected);
+    ASSERT_EQ(dtm.frame->userMessages.size(), 1u);
+    EXPECT_EQ(dtm.frame->userMessages[0].text, L"There are active connections to the DTM.\nShall they be terminated now?");
+
+    dtm.frame->answerUser = [](const UserMessage&) { return L"buttonYes"; };
+    dtm.Disconnect();
+    EXPECT_FALSE(channel->connected);
+}
+
+TEST(Subscriptions, AreRefusedForLocalParametersAndByTheBusProtocol) {
+    DtmUnderTest dtm;
+    dtm.SetUpNew();
+    const auto subscribe = [&](ParameterId id) {
+        return dtm.As<IqvFdtDtmEvents>()->OnDtmEvent(CFdtVariant(DTMEVT_SUBSCRIBE), CFdtVariant(id));
+    };
+    EXPECT_EQ(subscribe(par::Tag), E_FAIL);
+    EXPECT_EQ(subscribe(par::KP), E_FAIL);
+    EXPECT_EQ(subscribe(4711), E_INVALIDARG);
+}
+
+}  // namespace

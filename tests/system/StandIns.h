@@ -1,0 +1,79 @@
+#pragma once
+
+#include "interfaces/Controls.h"
+#include "interfaces/Notifications.h"
+#include "tests/common/Testing.h"
+
+// While it lives, whoever creates the class in this apartment gets the given object.
+class StandInClass {
+public:
+    StandInClass(REFCLSID classId, IUnknown* object) {
+        ThrowIfFailed(CoRegisterClassObject(classId, Create<Factory>(object)->ControllingUnknown(), CLSCTX_INPROC_SERVER,
+                                            REGCLS_MULTIPLEUSE, &m_cookie));
+    }
+    StandInClass(const StandInClass&) = delete;
+    StandInClass& operator=(const StandInClass&) = delete;
+    ~StandInClass() { CoRevokeClassObject(m_cookie); }
+
+private:
+    class Factory : public ComObject, public IClassFactory {
+    public:
+        using Interfaces = InterfaceTable<IClassFactory>;
+        explicit Factory(IUnknown* object) : m_object(object) {}
+        STDMETHODIMP CreateInstance(IUnknown*, REFIID iid, void** result) noexcept override {
+            return m_object->QueryInterface(iid, result);
+        }
+        STDMETHODIMP LockServer(BOOL) noexcept override { return S_OK; }
+
+    private:
+        ComPtr<IUnknown> m_object;
+    };
+
+    DWORD m_cookie = 0;
+};
+
+// A control that writes down what the DTM tells it.
+class StandInControl : public ComObject, public Dual<IqvFdtActiveX4>, public Dual<IqvFdtActiveXInfo> {
+public:
+    using Interfaces = InterfaceTable<IqvFdtActiveX4, IqvFdtActiveXInfo>;
+
+    std::wstring functionCall;
+    std::vector<ULONG> shownParameters;
+    std::function<HRESULT()> onMessage;
+    std::vector<std::string> log;
+
+    STDMETHODIMP OnDtmStateChanged(long state) noexcept override { return Log("state " + std::to_string(state)); }
+    STDMETHODIMP Notify(VARIANT id, VARIANT value) noexcept override {
+        // The DTM announces a reached state from another thread, so at no fixed place in the log.
+        return id.ulVal == AXN_DTM_MESSAGE ? S_OK : Log(std::to_string(id.ulVal) + " " + Describe(value));
+    }
+    STDMETHODIMP ShowMessage(VARIANT, BSTR text, VARIANT) noexcept override {
+        Log(ToAnsi(TextOf(text)));
+        return onMessage ? onMessage() : S_OK;
+    }
+    STDMETHODIMP SetFdtContainer(IUnknown*) noexcept override { return Log("container"); }
+
+    STDMETHODIMP GetInfo(VARIANT kind, VARIANT* info) noexcept override {
+        if (kind.vt == kVariantArray) return E_INVALIDARG;
+        Variant answer;
+        if (kind.lVal == AXINFO_FUNCTION_CALL) answer = functionCall;
+        if (kind.lVal == AXINFO_UPDATE_LIST) Log("update list?");
+        if (kind.lVal == AXINFO_PARAMETER_IDS) {
+            answer = MakeArray(VT_UI4, shownParameters.size());
+            std::ranges::copy(shownParameters, ElementsOf<ULONG>(answer, VT_UI4).begin());
+        }
+        *info = answer.Detach();
+        return S_OK;
+    }
+
+    STDMETHODIMP ShowErrorMessage(BSTR) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP Initialize(IUnknown*, VARIANT_BOOL*) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP Terminate(VARIANT_BOOL*) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP SetInfo(VARIANT, VARIANT) noexcept override { return E_NOTIMPL; }
+
+private:
+    HRESULT Log(std::string entry) {
+        log.push_back(std::move(entry));
+        return S_OK;
+    }
+};
