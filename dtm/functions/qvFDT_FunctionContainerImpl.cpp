@@ -20,6 +20,12 @@ bool IsListed(const SFunctionInfo& function, const DtmSetup& setup) noexcept {
            (function.m_lOperationPhases & setup.operationPhase) == setup.operationPhase && !function.m_bConcealed;
 }
 
+std::wstring FunctionText(IUnknown* dtm, long functionId, const std::wstring& item, const wchar_t* builtIn) {
+    const auto path = FormatBSTR(L"localization/DTM/FunctionList/Function[@id=\"%d\"]/%s", functionId, item);
+    const auto translated = TranslatedText(dtm, path);
+    return translated ? *translated : LoadResourceString(builtIn);
+}
+
 }  // namespace
 
 STDMETHODIMP CqvFDT_FunctionContainerImpl::GetFunctionList(BSTR* list) noexcept try {
@@ -29,7 +35,7 @@ STDMETHODIMP CqvFDT_FunctionContainerImpl::GetFunctionList(BSTR* list) noexcept 
     for (const SFunctionInfo& function : m_functions) {
         if (!IsListed(function, Setup())) continue;
         const auto text = [&](const wchar_t* item, const wchar_t* builtIn) {
-            return FunctionText(function.m_lFunctionId, item, LoadResourceString(builtIn));
+            return FunctionText(ControllingUnknown(), function.m_lFunctionId, item, builtIn);
         };
         // A function that cannot be described is left out.
         Attempt([&] {
@@ -47,16 +53,10 @@ STDMETHODIMP CqvFDT_FunctionContainerImpl::TranslateFunctionText(BSTR defaultTex
                                                                  BSTR* text) noexcept try {
     RETURN_IF_NULL(text, E_POINTER);
     *text = nullptr;
-    *text = Bstr(FunctionText(functionId, TextOf(item), TextOf(defaultText))).Detach();
+    *text = Bstr(FunctionText(ControllingUnknown(), functionId, TextOf(item), defaultText)).Detach();
     return S_OK;
 }
 CATCH_AS_HRESULT
-
-std::wstring CqvFDT_FunctionContainerImpl::FunctionText(long functionId, const std::wstring& item,
-                                                        std::wstring builtIn) {
-    const auto path = FormatBSTR(L"localization/DTM/FunctionList/Function[@id=\"%d\"]/%s", functionId, item);
-    return TranslatedText(ControllingUnknown(), path).value_or(std::move(builtIn));
-}
 
 STDMETHODIMP CqvFDT_FunctionContainerImpl::SetFunctionState(long functionId, VARIANT_BOOL enabled) noexcept {
     return ChangeFunction(functionId, fsENABLED, enabled ? fsENABLED : 0, std::nullopt);

@@ -66,7 +66,6 @@ private:
         bool m_bLockCounted = false;
     };
 
-    std::wstring FunctionText(long functionId, const std::wstring& item, std::wstring builtIn);
     HRESULT ChangeFunction(long functionId, BYTE mask, BYTE status, std::optional<bool> concealed) noexcept;
     bool InAnnouncedState(DtmState first, DtmState last) const noexcept;
 

@@ -63,7 +63,11 @@ XmlNode XmlAppendParsedText(const XmlNode& parent, std::wstring_view xml) {
 std::vector<XmlNode> ParseXmlFragment(std::wstring_view xml, std::wstring_view namespaceUri) {
     const std::wstring start =
         namespaceUri.empty() ? L"<f>" : FormatBSTR(L"<f xmlns=\"%s\">", EscapeXmlAttributeText(namespaceUri));
-    return SelectNodes(LoadXmlString(start + std::wstring(xml) + L"</f>"), L"/*/*");
+    // Copies, because under Wine the originals go on pointing at the namespace of a root that is about to be freed.
+    std::vector<XmlNode> copies;
+    for (const XmlNode& node : SelectNodes(LoadXmlString(start + std::wstring(xml) + L"</f>"), L"/*/*"))
+        ThrowIfFailed(node->cloneNode(VARIANT_TRUE, &copies.emplace_back()));
+    return copies;
 }
 
 XmlNode InsertFragmentNodes(const XmlNode& target, const std::vector<XmlNode>& nodes, XmlPlace place) {

@@ -14,13 +14,15 @@ protected:
     AuditTrail() { dtm.SetUpNew(); }
 
     void Transaction(bool begin) {
-        EXPECT_EQ(dtm.As<IqvFdtDtmEvents>()->OnDtmEvent(CFdtVariant(DTMEVT_AUDIT_TRANSACTION), CFdtVariant(begin)), S_OK);
+        EXPECT_EQ(dtm.As<IqvFdtDtmEvents>()->OnDtmEvent(CFdtVariant(DTMEVT_AUDIT_TRANSACTION), CFdtVariant(begin)),
+                  S_OK);
     }
 
     std::vector<std::string> AuditCalls() const {
         std::vector<std::string> methods;
         for (const FrameCall& call : dtm.frame->calls) {
-            if (call.method.ends_with("Transaction") || call.method == "OnAuditTrailEvent") methods.push_back(call.method);
+            if (call.method.ends_with("Transaction") || call.method == "OnAuditTrailEvent")
+                methods.push_back(call.method);
         }
         return methods;
     }

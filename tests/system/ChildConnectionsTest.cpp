@@ -42,7 +42,7 @@ TEST(ChildConnections, EndOnlyWhenTheUserAgrees) {
     DtmUnderTest dtm;
     dtm.SetUpNew();
     VARIANT_BOOL ok = VARIANT_FALSE;
-    dtm.As<IqvFdtChannelManagement>()->AddChannelByName(Bstr(L"Child"), Bstr(GuidInBraces(classId)), &ok);
+    dtm.As<IqvFdtChannelManagement>()->AddChannelByName(Bstr(L"Child"), Bstr(GuidToBSTR(classId)), &ok);
     ASSERT_TRUE(ok);
     dtm.Connect();
 
@@ -50,7 +50,8 @@ TEST(ChildConnections, EndOnlyWhenTheUserAgrees) {
     EXPECT_EQ(dtm.As<IDtm>()->PrepareToReleaseCommunication(&ok), S_FALSE);
     EXPECT_TRUE(channel->connected);
     ASSERT_EQ(dtm.frame->userMessages.size(), 1u);
-    EXPECT_EQ(dtm.frame->userMessages[0].text, L"There are active connections to the DTM.\nShall they be terminated now?");
+    EXPECT_EQ(dtm.frame->userMessages[0].text,
+              L"There are active connections to the DTM.\nShall they be terminated now?");
 
     dtm.frame->answerUser = [](const UserMessage&) { return L"buttonYes"; };
     dtm.Disconnect();

@@ -9,6 +9,8 @@ namespace {
 
 using testing::Contains;
 using testing::ElementsAre;
+using testing::Not;
+using testing::StartsWith;
 
 constexpr long kGeneral = 1, kImportExport = 2, kDevice = 5, kNoSuchFunction = 3;
 
@@ -66,7 +68,8 @@ TEST(Functions, OnlyAnEnabledOneIsOpenedThroughTheFrame) {
     const auto requests = dtm.frame->CallsOf("OpenActiveXControlRequest");
     ASSERT_EQ(requests.size(), 1u);
     Bstr progId;
-    EXPECT_EQ(dtm.As<IDtmActiveXInformation>()->GetActiveXProgId(Bstr(requests[0].arguments[0]), progId.Receive()), S_OK);
+    EXPECT_EQ(dtm.As<IDtmActiveXInformation>()->GetActiveXProgId(Bstr(requests[0].arguments[0]), progId.Receive()),
+              S_OK);
     EXPECT_EQ(progId.Text(), L"qvFDT.qvAboutView4");
 }
 
@@ -84,13 +87,13 @@ TEST(Functions, NameTheirControlsClass) {
 }
 
 // Such as "Parameter KP (VT_UI2) = 5".
-std::vector<std::wstring> DocumentationOf(const DtmUnderTest& dtm, long function) {
+std::vector<std::string> DocumentationOf(const DtmUnderTest& dtm, long function) {
     Bstr document;
     EXPECT_EQ(dtm.As<IDtmDocumentation>()->GetDocumentation(Bstr(FunctionCallDocument(function)), document.Receive()),
               S_OK);
-    std::vector<std::wstring> lines;
+    std::vector<std::string> lines;
     for (const XmlNode& line : SelectNodes(LoadXmlString(document.Text()), L"FDT/DocumentVariables/DocumentVariable"))
-        lines.push_back(GetXmlNodeText(line, L"@fdt:name") + L" = " + GetXmlNodeText(line, L"@fdt:display"));
+        lines.push_back(ToAnsi(GetXmlNodeText(line, L"@fdt:name") + L" = " + GetXmlNodeText(line, L"@fdt:display")));
     return lines;
 }
 
@@ -106,8 +109,7 @@ TEST(Documentation, ListsWhatTheFunctionsControlShows) {
     const auto control = Create<StandInControl>();
     control->shownParameters = {par::KP, 4711, par::KI, par::Tag};
     const StandInClass frame(CLSID_TreePPFrame, control->ControllingUnknown());
-    EXPECT_THAT(DocumentationOf(dtm, kDevice),
-                ElementsAre(L"Parameter KP (VT_UI2) = 120", L"&<>\"' (VT_BSTR) = '\"><&"));
+    EXPECT_THAT(DocumentationOf(dtm, kDevice), ElementsAre("Parameter KP (VT_UI2) = 120", "&<>\"' (VT_BSTR) = '\"><&"));
 }
 
 TEST(Documentation, ListsThePersistentParametersWhenTheControlCannotBeAsked) {
@@ -115,8 +117,9 @@ TEST(Documentation, ListsThePersistentParametersWhenTheControlCannotBeAsked) {
     dtm.SetUpNew();
     const StandInClass notAControl(CLSID_AboutView, dtm.frame->ControllingUnknown());
     const auto lines = DocumentationOf(dtm, kGeneral);
-    EXPECT_EQ(lines.size(), 35u);
-    EXPECT_THAT(lines, Contains(L"Tag (VT_BSTR) = VK-6930/8830"));
+    EXPECT_THAT(lines, Contains(StartsWith("Parameter KP (VT_UI2) = ")));
+    EXPECT_THAT(lines, Not(Contains(StartsWith("SystemLabel"))));
+    EXPECT_THAT(lines, Contains("Tag (VT_BSTR) = VK-6930/8830"));
 }
 
 TEST(Documentation, IsRefusedBeforeTheUserIsKnownAndToAnObserver) {
@@ -124,7 +127,8 @@ TEST(Documentation, IsRefusedBeforeTheUserIsKnownAndToAnObserver) {
         DtmUnderTest dtm({.userLevel = user});
         Bstr document;
         const auto ask = [&](long function) {
-            return dtm.As<IDtmDocumentation>()->GetDocumentation(Bstr(FunctionCallDocument(function)), document.Receive());
+            return dtm.As<IDtmDocumentation>()->GetDocumentation(Bstr(FunctionCallDocument(function)),
+                                                                 document.Receive());
         };
         dtm.InitNewDataSet();
         dtm.SetEnvironment();

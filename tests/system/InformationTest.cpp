@@ -53,7 +53,8 @@ TEST(Information, IdentifiesOnlyItsOwnDeviceTypeOnItsOwnBus) {
     DtmUnderTest dtm;
     dtm.SetUpNew();
     const auto request = [](const wchar_t* attributes) {
-        return FormatBSTR(L"<FDT xmlns:fdt='x-schema:FDTDataTypesSchema.xml'><fdt:DtmDeviceType %s/></FDT>", attributes);
+        return FormatBSTR(L"<FDT xmlns:fdt='x-schema:FDTDataTypesSchema.xml'><fdt:DtmDeviceType %s/></FDT>",
+                          attributes);
     };
     const std::wstring own = DeviceTypeDocument(XmlOf(InformationOf(dtm)));
     const struct {

@@ -20,8 +20,8 @@ protected:
     // One that finds its translation in the test's own folder.
     ComPtr<IUnknown> CreateDtm() const {
         const PrivateRegistry registry(HKEY_LOCAL_MACHINE);
-        WriteRegistryText(HKEY_LOCAL_MACHINE, L"Software\\Maltrey Vornak Limited\\VK-6930 FF\\Files", L"TranslationPath",
-                          folder.Path());
+        WriteRegistryText(HKEY_LOCAL_MACHINE, L"Software\\Maltrey Vornak Limited\\VK-6930 FF\\Files",
+                          L"TranslationPath", folder.Path());
         return CreateByClassId<IUnknown>(CLSID__VK_FF);
     }
 
@@ -92,7 +92,8 @@ TEST_F(Languages, EnumerationsGetTheirLabelsAndAWellFormedDescriptor) {
     const DtmUnderTest dtm(CreateDtm(), {});
     const auto translated = [&](ParameterId id) {
         const std::wstring entries[] = {L"0;", L"0x01;One", L"2;Two"};
-        dtm.As<IqvFdtParameterInfo>()->SetInfo(CFdtVariant(id), CFdtVariant(PARINFO_ENUMERATION), MakeTextArray(entries));
+        dtm.As<IqvFdtParameterInfo>()->SetInfo(CFdtVariant(id), CFdtVariant(PARINFO_ENUMERATION),
+                                               MakeTextArray(entries));
         dtm.As<IqvFdtTranslationEvent>()->OnLanguageChanged(kDefaultLanguageId);
         std::vector<std::wstring> texts;
         for (const EnumEntry& entry : GetEnumEntries(Info(dtm, id, PARINFO_ENUMERATION))) texts.push_back(entry.text);
@@ -117,8 +118,8 @@ TEST_F(Languages, WithoutTheMainFileTheDtmSaysSoAndUsesItsBuiltInTexts) {
     // The shipped file must not say anything else.
     const DtmUnderTest translated;
     CFdtVariant id;
-    for (ULONG index = 0; untranslated.As<IqvFdtParameterInfo>()->GetParameterId(CFdtVariant(index), id.Receive()) == S_OK;
-         ++index)
+    for (ULONG index = 0;
+         untranslated.As<IqvFdtParameterInfo>()->GetParameterId(CFdtVariant(index), id.Receive()) == S_OK; ++index)
         EXPECT_EQ(Name(translated, id.ulVal), Name(untranslated, id.ulVal));
 }
 

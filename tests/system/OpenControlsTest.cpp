@@ -177,8 +177,8 @@ TEST(UserMessages, MapTheStyleAndTheAnswer) {
         SCOPED_TRACE(expected.style);
         long answer = -1;
         const auto ask = [&] {
-            return dtm.As<IqvFdtActiveXContainer>()->ShowUserMessage(Bstr(text), Bstr(title), CFdtVariant(expected.style),
-                                                                     &answer);
+            return dtm.As<IqvFdtActiveXContainer>()->ShowUserMessage(Bstr(text), Bstr(title),
+                                                                     CFdtVariant(expected.style), &answer);
         };
         dtm.frame->hasDialog = true;
         dtm.frame->answerUser = [&](const UserMessage&) { return expected.chosen; };

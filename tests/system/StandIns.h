@@ -8,8 +8,8 @@
 class StandInClass {
 public:
     StandInClass(REFCLSID classId, IUnknown* object) {
-        ThrowIfFailed(CoRegisterClassObject(classId, Create<Factory>(object)->ControllingUnknown(), CLSCTX_INPROC_SERVER,
-                                            REGCLS_MULTIPLEUSE, &m_cookie));
+        ThrowIfFailed(CoRegisterClassObject(classId, Create<Factory>(object)->ControllingUnknown(),
+                                            CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_cookie));
     }
     StandInClass(const StandInClass&) = delete;
     StandInClass& operator=(const StandInClass&) = delete;
