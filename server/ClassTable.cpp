@@ -6,7 +6,10 @@
 #include "interfaces/Fdt.h"
 #include "interfaces/VK_6930_FF.h"
 #include "pages/On_DeviceInfo.h"
+#include "pages/On_DeviceStatus.h"
+#include "pages/On_DiscrPlot.h"
 #include "pages/On_Parameters.h"
+#include "pages/On_PosPlot.h"
 #include "pages/On_Setup.h"
 #include "pages/On_UserSetChar.h"
 #include "ui/MyActiveX_test.h"
@@ -32,6 +35,9 @@ const std::initializer_list<ClassEntry> kClasses = {
      &kToolkitLibrary},
 
     {CLSID_On_DeviceInfo, Creator<COn_DeviceInfo>, L"VK_6930_FF.On_DeviceInfo", L"On_DeviceInfo Class"},
+    {CLSID_On_DeviceStatus, Creator<COn_DeviceStatus>, L"VK_6930_FF.On_DeviceStatus", L"On_DeviceStatus Class"},
+    {CLSID_On_DiscrPlot, Creator<COn_DiscrPlot>, L"VK_6930_FF.On_DiscrPlot", L"On_DiscrPlot Class"},
+    {CLSID_On_PosPlot, Creator<COn_PosPlot>, L"VK_6930_FF.On_PosPlot", L"On_PosPlot Class"},
     {CLSID_On_Parameters, Creator<COn_Parameters>, L"VK_6930_FF.On_Parameters", L"On_Parameters Class"},
     {CLSID_On_Setup, Creator<COn_Setup>, L"VK_6930_FF.On_Setup", L"On_Setup Class"},
     {CLSID_On_UserSetChar, Creator<COn_UserSetChar>, L"VK_6930_FF.On_UserSetChar", L"On_UserSetChar Class"},

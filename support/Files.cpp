@@ -1,6 +1,8 @@
 #include "support/Files.h"
 
 #include "platform/Handle.h"
+#include "platform/Scope.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -19,6 +21,16 @@ std::vector<std::wstring> List(const std::wstring& folder, const std::wstring& p
         if (kind == wanted && name != L"." && name != L"..") paths.push_back(JoinPath(folder, name));
     } while (FindNextFileW(search.get(), &entry));
     return paths;
+}
+
+void WriteNewFile(const std::wstring& path, std::span<const BYTE> bytes) {
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) ThrowLastError();
+    const KernelHandle file(handle);
+    DWORD written = 0;
+    if (!WriteFile(handle, bytes.data(), bytes.size(), &written, nullptr)) ThrowLastError();
+    if (written != bytes.size()) Throw(HRESULT_FROM_WIN32(ERROR_DISK_FULL));
+    if (!FlushFileBuffers(handle)) ThrowLastError();
 }
 
 }  // namespace
@@ -56,4 +68,12 @@ std::string ReadFileBytes(const std::wstring& path) {
     DWORD read = 0;
     bytes.resize(ReadFile(handle, bytes.data(), size, &read, nullptr) ? read : 0);
     return bytes;
+}
+
+void WriteFileBytes(const std::wstring& path, std::span<const BYTE> bytes) {
+    const std::wstring draft = FormatBSTR(L"%s.%08X", path, NewGuid().Data1);
+    ScopeExit discard([&] { DeleteFileW(draft.c_str()); });
+    WriteNewFile(draft, bytes);
+    if (!MoveFileExW(draft.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) ThrowLastError();
+    discard.Dismiss();
 }

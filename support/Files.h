@@ -1,6 +1,9 @@
 #pragma once
 
+#include <windows.h>
+
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,3 +20,6 @@ std::optional<std::wstring> FindFileRecursive(const std::wstring& folder, const 
 
 // Empty when the file cannot be read.
 std::string ReadFileBytes(const std::wstring& path);
+
+// Throws the system's error, and then leaves a file of that name as it was.
+void WriteFileBytes(const std::wstring& path, std::span<const BYTE> bytes);

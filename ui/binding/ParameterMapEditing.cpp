@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/Com.h"
+#include "support/ValueText.h"
 #include "support/VariantConversion.h"
 #include "ui/binding/DeviceTurn.h"
 #include "ui/binding/ParameterMap.h"
-#include "ui/binding/ValueText.h"
 
 namespace {
 

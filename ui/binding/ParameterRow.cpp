@@ -1,8 +1,8 @@
 #include "ui/binding/ParameterRow.h"
 
 #include "platform/Com.h"
+#include "support/ValueText.h"
 #include "support/VariantConversion.h"
-#include "ui/binding/ValueText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/binding/ValueText.h"
+#include "support/ValueText.h"
 
 #include "tests/common/Testing.h"
 

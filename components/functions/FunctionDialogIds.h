@@ -1,0 +1,18 @@
+#pragma once
+
+#define IDD_ABOUT 201
+#define IDC_DTM_NAME 301
+#define IDC_DTM_VENDOR 302
+#define IDC_DTM_VERSION 303
+#define IDC_DTM_DATE 304
+#define IDC_FDT_VERSION 305
+#define IDC_DEVICE_NAME 306
+#define IDC_DEVICE_VENDOR 307
+#define IDC_ABOUT_TEXT 308
+
+#define IDD_IMPORT_EXPORT 202
+#define IDC_FILE 321
+#define IDC_BROWSE 322
+#define IDC_EXPORT 323
+#define IDC_IMPORT 324
+#define IDC_OUTCOME 325

@@ -1,0 +1,6 @@
+#pragma once
+
+#define IDC_ERROR_LAMPS 3022
+#define IDC_WARNING_LAMPS 3024
+#define IDC_FUNCTION_LAMPS 3025
+#define IDC_TRAVEL_LAMPS 3026

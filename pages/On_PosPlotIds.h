@@ -1,0 +1,3 @@
+#pragma once
+
+#define IDC_POSITION_CHART 3023
