@@ -29,7 +29,11 @@ void XmlSetAttribute(const XmlNode& element, std::wstring_view name, const CFdtV
 }
 
 void SetXmlNodeTypedValue(const XmlNode& node, std::wstring_view query, const CFdtVariant& value) {
-    ThrowIfFailed(RequireNode(node, query)->put_nodeTypedValue(Converted(value, VT_BSTR)));
+    const XmlNode target = RequireNode(node, query);
+    const CFdtVariant text = Converted(value, VT_BSTR);
+    // Wine has no typed values.
+    const HRESULT typed = target->put_nodeTypedValue(text);
+    ThrowIfFailed(typed == E_NOTIMPL ? target->put_text(text.bstrVal) : typed);
 }
 
 XmlNode XmlAppendNamespacedChild(const XmlNode& parent, std::wstring_view name, std::wstring_view namespaceUri) {

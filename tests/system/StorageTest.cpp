@@ -1,0 +1,309 @@
+#include <algorithm>
+
+#include "interfaces/DtmEvents.h"
+#include "interfaces/VK_6930_FF_Components.h"
+#include "parameters/ParameterFlags.h"
+#include "parameters/ParameterIds.h"
+#include "support/Hex.h"
+#include "support/StreamRecords.h"
+#include "support/xml/XmlQuery.h"
+#include "tests/common/DtmUnderTest.h"
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+using testing::EndsWith;
+using testing::StartsWith;
+
+// Takes a number of writes, and then fails or silently takes less.
+class FillingStream : public ComObject, public IStream {
+public:
+    using Interfaces = InterfaceTable<IStream>;
+
+    FillingStream(int writes, HRESULT whenFull) : m_writes(writes), m_whenFull(whenFull) {}
+    bool Overflowed() const { return m_writes < 0; }
+
+    STDMETHODIMP Write(const void*, ULONG size, ULONG* written) override {
+        const bool fits = m_writes-- != 0;  // later writes succeed again, which must not hide the gap
+        if (written) *written = fits ? size : size - 1;
+        return fits ? S_OK : m_whenFull;
+    }
+    STDMETHODIMP Read(void*, ULONG, ULONG*) override { return E_NOTIMPL; }
+    STDMETHODIMP Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override { return E_NOTIMPL; }
+    STDMETHODIMP SetSize(ULARGE_INTEGER) override { return E_NOTIMPL; }
+    STDMETHODIMP CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override { return E_NOTIMPL; }
+    STDMETHODIMP Commit(DWORD) override { return E_NOTIMPL; }
+    STDMETHODIMP Revert() override { return E_NOTIMPL; }
+    STDMETHODIMP LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+    STDMETHODIMP UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+    STDMETHODIMP Stat(STATSTG*, DWORD) override { return E_NOTIMPL; }
+    STDMETHODIMP Clone(IStream**) override { return E_NOTIMPL; }
+
+private:
+    int m_writes;
+    HRESULT m_whenFull;
+};
+
+class PropertyBag : public ComObject, public IPropertyBag {
+public:
+    using Interfaces = InterfaceTable<IPropertyBag>;
+
+    std::map<std::wstring, Variant> properties;
+
+    STDMETHODIMP Read(LPCOLESTR name, VARIANT* value, IErrorLog*) override {
+        return *value = Variant(properties[name]).Detach(), S_OK;
+    }
+    STDMETHODIMP Write(LPCOLESTR name, VARIANT* value) override { return properties[name] = *value, S_OK; }
+};
+
+// An image taken apart, to be put together again with changes.
+struct Image {
+    explicit Image(const Bytes& bytes) {
+        const auto stream = CreateMemoryStream(bytes);
+        deviceType = ReadStringRecord(stream.Get()).value();
+        formatId = ReadStringRecord(stream.Get()).value();
+        version = TextOf(ReadVariantRecord(stream.Get()).bstrVal);
+        ULARGE_INTEGER position;
+        stream->Seek({}, STREAM_SEEK_CUR, &position);
+        rest.assign(bytes.begin() + position.LowPart, bytes.end());
+    }
+
+    Bytes Assembled() const {
+        const auto stream = CreateMemoryStream();
+        WriteStringRecord(stream.Get(), deviceType);
+        WriteStringRecord(stream.Get(), formatId);
+        WriteVariantRecord(stream.Get(), Variant(version));
+        stream->Write(rest.data(), rest.size(), nullptr);
+        return ContentOf(stream.Get());
+    }
+
+    std::wstring deviceType, formatId, version;
+    Bytes rest;
+};
+
+Bytes Records(std::initializer_list<Variant> values) {
+    const auto stream = CreateMemoryStream();
+    for (const Variant& value : values) WriteVariantRecord(stream.Get(), value);
+    WriteULong(stream.Get(), 0x0A00);
+    return ContentOf(stream.Get());
+}
+
+HRESULT LoadInto(const DtmUnderTest& dtm, std::span<const BYTE> image) {
+    return dtm.As<IPersistStreamInit>()->Load(CreateMemoryStream(image).Get());
+}
+
+class Storage : public testing::Test {
+protected:
+    Storage() { dtm.SetUpNew(); }
+
+    bool Dirty() const { return dtm.As<IPersistStreamInit>()->IsDirty() == S_OK; }
+    void Bracket(bool begin) const {
+        dtm.As<IqvFdtDtmEvents>()->OnDtmEvent(Variant(DTMEVT_MODIFY_BRACKET), Variant(begin));
+    }
+
+    DtmUnderTest dtm;
+    DtmUnderTest other;
+};
+
+TEST_F(Storage, AFreshImageHasTheAgreedLayoutAsStreamAndAsProperty) {
+    const auto bag = Create<PropertyBag>();
+    ULARGE_INTEGER size;
+    ASSERT_EQ(dtm.As<IPersistStreamInit>()->GetSizeMax(&size), S_OK);
+    EXPECT_TRUE(Dirty());
+    dtm.Save();
+    const Bytes bytes = dtm.Save();
+    EXPECT_EQ(bytes.size(), size.QuadPart);
+
+    const Image image(bytes);
+    EXPECT_TRUE(image.deviceType.starts_with(L"<fdt:DtmDeviceType"));
+    EXPECT_EQ(image.formatId, L"5C0B7E52-93D4-4A6F-B81E-27F6C4D90A13");
+    EXPECT_EQ(image.version, L"{00000002-0000-0000-0000-00007D41B6E8}");
+    const std::string rest = ToAnsi(BytesToHexBSTR(image.rest));
+    EXPECT_THAT(rest, StartsWith("030023000000"
+                                 "130001000000"));
+    EXPECT_THAT(rest, EndsWith("030000000000"
+                               "130000000000"
+                               "000A0000"));
+
+    ASSERT_EQ(dtm.As<IPersistPropertyBag>()->Save(bag.Get(), TRUE, TRUE), S_OK);
+    EXPECT_TRUE(std::ranges::equal(BytesOf(bag->properties[L"DTM_DATA"]), std::span(bytes).first(bytes.size() - 4)));
+    EXPECT_EQ(other.As<IPersistPropertyBag>()->Load(Create<PropertyBag>().Get(), nullptr), S_FALSE);
+    EXPECT_EQ(other.As<IPersistPropertyBag>()->Load(bag.Get(), nullptr), S_OK);
+    EXPECT_EQ(other.State(), dsLOADED);
+}
+
+TEST_F(Storage, SaveLoadSaveGivesTheSameBytes) {
+    for (const bool edited : {false, true}) {
+        if (edited) dtm.SetValue(par::Tag, L"\x0416&<\"");
+        if (edited) dtm.SetValue(par::Deadzone, 2.5f);
+        const Bytes image = dtm.Save();
+        DtmUnderTest copy;
+        copy.SetUpStored(image);
+        EXPECT_EQ(copy.As<IPersistStreamInit>()->IsDirty(), S_FALSE);
+        EXPECT_EQ(copy.Value(par::Tag), dtm.Value(par::Tag));
+        EXPECT_EQ(copy.Value(par::Deadzone), dtm.Value(par::Deadzone));
+        EXPECT_TRUE(copy.Save() == image) << edited;
+    }
+}
+
+TEST_F(Storage, EachStepIsRefusedOutsideItsStates) {
+    const Bytes image = dtm.Save();
+    EXPECT_EQ(dtm.As<IPersistStreamInit>()->InitNew(), S_FALSE);
+    EXPECT_EQ(LoadInto(dtm, image), S_FALSE);
+    EXPECT_EQ(dtm.State(), dsCONFIGURED);
+
+    other.Load(image);
+    other.SetEnvironment();
+    const auto stream = CreateMemoryStream();
+    EXPECT_EQ(other.As<IPersistStreamInit>()->Save(stream.Get(), TRUE), S_FALSE);
+    EXPECT_TRUE(ContentOf(stream.Get()).empty());
+    other.Configure();
+}
+
+TEST_F(Storage, ACutOrForeignImageIsRefusedAndLeavesNothingBehind) {
+    dtm.SetValue(par::KP, 77L);
+    const Bytes bytes = dtm.Save();
+    const std::string untouched = other.Value(par::KP);
+    for (size_t length = 0; length < bytes.size(); ++length)
+        ASSERT_EQ(LoadInto(other, std::span(bytes).first(length)), S_FALSE) << length;
+
+    const std::function<void(Image&)> damages[] = {
+        [](Image& image) { image.formatId[1] = L'c'; },
+        [](Image& image) { image.version[36] = L'0'; },
+        [](Image& image) { image.version.insert(0, L" "); },
+        [](Image& image) { image.rest.end()[-4] = 1; },  // a later trailer
+        [](Image& image) { image.rest[0] = VT_UNKNOWN; },
+    };
+    for (const auto& damage : damages) {
+        Image image(bytes);
+        damage(image);
+        EXPECT_EQ(LoadInto(other, image.Assembled()), S_FALSE) << &damage - damages;
+    }
+    EXPECT_EQ(other.State(), dsCREATED);
+    other.SetUpNew();
+    EXPECT_EQ(other.Value(par::KP), untouched);
+}
+
+TEST_F(Storage, TheVersionTextSaysHowManyItemsARecordHas) {
+    const ULONG flags = PARAM_OFFLINE_WRITE | PARAM_DEVICE_READ;
+    const USHORT value = 77;
+    const std::pair<const wchar_t*, Bytes> cases[] = {
+        {L"{00000000-1234", Records({2L, 9999UL, L"unknown", flags, ULONG{par::KP}, value, flags, 0L, 0UL})},
+        {L"{00000003-0000", Records({1L, ULONG{par::KP}, value, 1L, 2L, 3L, flags, {}, 0L, 0UL})}};
+    for (const auto& [version, records] : cases) {
+        Image image(dtm.Save());
+        image.version.replace(0, wcslen(version), version);
+        image.rest = records;
+        DtmUnderTest copy;
+        EXPECT_EQ(LoadInto(copy, image.Assembled()), S_OK) << version;
+        EXPECT_EQ(copy.Value(par::KP), "UI2 77");
+    }
+}
+
+TEST_F(Storage, AFailureOfAnyWriteFailsTheSaveAndKeepsTheChanges) {
+    dtm.Save();
+    dtm.SetValue(par::KP, 77L);
+    for (const HRESULT whenFull : {STG_E_MEDIUMFULL, S_OK}) {
+        for (int writes = 0;; ++writes) {
+            const auto stream = Create<FillingStream>(writes, whenFull);
+            const HRESULT result = dtm.As<IPersistStreamInit>()->Save(stream.Get(), TRUE);
+            if (!stream->Overflowed()) break;
+            ASSERT_EQ(result, FAILED(whenFull) ? whenFull : E_FAIL) << writes;
+            ASSERT_TRUE(Dirty()) << writes;
+        }
+        EXPECT_FALSE(Dirty());
+        dtm.SetValue(par::KP, 78L);
+    }
+}
+
+TEST_F(Storage, AnEditStaysDirtyThroughMeasuringAndCopying) {
+    dtm.Save();
+    ASSERT_FALSE(Dirty());
+    dtm.SetValue(par::KP, 77L);
+    ULARGE_INTEGER size;
+    dtm.As<IPersistStreamInit>()->GetSizeMax(&size);
+    EXPECT_TRUE(Dirty());
+    EXPECT_EQ(dtm.As<IPersistStreamInit>()->Save(CreateMemoryStream().Get(), FALSE), S_OK);
+    EXPECT_TRUE(Dirty());
+}
+
+TEST_F(Storage, ASaveByAnObserverLeavesTheTagWritableForOthers) {
+    DtmUnderTest observer({.userLevel = L"observer"});
+    observer.SetUpStored(dtm.Save());
+    other.SetUpStored(observer.Save());
+    const auto writable = [](const DtmUnderTest& instance) {
+        Variant flags;
+        instance.As<IqvFdtParameterInfo>()->GetInfo(Variant(par::Tag), Variant(PARINFO_FLAGS), flags.Receive());
+        return (flags.ulVal & PARAM_OFFLINE_WRITE) != 0;
+    };
+    EXPECT_FALSE(writable(observer));
+    EXPECT_TRUE(writable(other));
+}
+
+TEST_F(Storage, NestedChangesAskForOneSaveWhoseNewsReachesAnotherInstance) {
+    other.SetUpStored(dtm.Save());
+    dtm.frame->calls.clear();
+    dtm.frame->onCall = [&](const FrameCall& call) {
+        if (call.method == "SaveRequest") dtm.Save();
+    };
+    Bracket(true);
+    dtm.SetValue(par::Tag, L"A&B");
+    Bracket(true);
+    dtm.SetValue(par::KP, 77L);
+    Bracket(false);
+    EXPECT_EQ(dtm.frame->CountOf("SaveRequest"), 0u);
+    Bracket(false);
+    EXPECT_EQ(dtm.frame->CountOf("SaveRequest"), 1u);
+    EXPECT_FALSE(Dirty());
+
+    dtm.Save();  // nothing new to tell
+    dtm.SetValue(par::KP, 78L);
+    const auto news = [&] { return dtm.frame->CallsOf("OnParameterChanged"); };
+    ASSERT_TRUE(Eventually(
+        [&] { return !news().empty() && news().back().arguments[0].find(L"\"78\"") != std::wstring::npos; }));
+    EXPECT_EQ(SelectNodes(LoadXmlString(news().back().arguments[0]), L"//Parameter").size(), 1u);
+    EXPECT_EQ(other.As<IFdtEvents>()->OnParameterChanged(nullptr, Bstr(news().end()[-2].arguments[0])), S_OK);
+    EXPECT_EQ(other.Value(par::Tag), "BSTR A&B");
+    EXPECT_EQ(other.Value(par::KP), "UI2 77");
+}
+
+TEST_F(Storage, AStoredChannelIsShownToTheFrameAndKeepsNoDtmAlive) {
+    const std::wstring name = L"AO&1";
+    const auto stream = CreateMemoryStream();
+    for (const Variant count : {0L, 1L}) WriteVariantRecord(stream.Get(), count);
+    WriteStringRecord(stream.Get(), name);
+    WriteStringRecord(stream.Get(), GuidToBSTR(CLSID_MinimalChannel));
+    WriteStringRecord(stream.Get(), std::nullopt);
+    WriteVariantRecord(stream.Get(), Variant(ULONG{par::KP}));
+    WriteArrayVariantRecord(stream.Get(), MakeVariantArray({3L, L"text", name, 1L, 2L, /*keep*/ true}));
+    WriteVariantRecord(stream.Get(), Variant(0UL));
+    WriteULong(stream.Get(), 0x0A00);
+    Image image(dtm.Save());
+    image.rest = ContentOf(stream.Get());
+    other.SetUpStored(image.Assembled());
+
+    other.As<IqvFdtDtmEvents>()->OnDtmEvent(Variant(DTMEVT_INIT_CHANNELS), {});
+    EXPECT_EQ(other.frame->CountOf("SaveRequest"), 1u);
+    const size_t emptyParameterBlock = 6;
+    EXPECT_THAT(ToAnsi(BytesToHexBSTR(other.Save())),
+                EndsWith(ToAnsi(BytesToHexBSTR(std::span(image.rest).subspan(emptyParameterBlock)))));
+    Bstr text;
+    other.As<IDtmParameter>()->GetParameters(nullptr, text.Receive());
+    EXPECT_EQ(GetXmlValueBSTR(LoadXmlString(text.Text()), L"//DtmDevice/fdt:ChannelReferences/*/@idref"), name);
+
+    ComPtr<IFdtChannelCollection> channels;
+    ASSERT_EQ(other.As<IDtmChannel>()->GetChannels(&channels), S_OK);
+    ComPtr<IFdtChannel> channel;
+    Variant first = 1L;
+    ASSERT_EQ(channels->get_Item(&first, &channel), S_OK);
+    EXPECT_EQ(channel->GetChannelPath(text.Receive()), S_OK);
+    EXPECT_EQ(text.Text(), L"FV-101/AO&1");
+    other.Release();
+    EXPECT_EQ(channel->GetChannelPath(text.Receive()), E_UNEXPECTED);
+
+    auto abandoned = CreateByClassId<IPersistStreamInit>(CLSID__VK_FF);
+    ASSERT_EQ(abandoned->Load(CreateMemoryStream(image.Assembled()).Get()), S_OK);
+    EXPECT_EQ(abandoned.Detach()->Release(), 0u);
+}
+
+}  // namespace
