@@ -1,7 +1,6 @@
 #include "support/translation/TranslationNode.h"
 
 #include <algorithm>
-#include <cwctype>
 
 #include "platform/Bstr.h"
 #include "support/xml/XmlQuery.h"
@@ -20,9 +19,12 @@ struct PathStep {
     std::wstring_view value;
 };
 
+bool IsNameCharacter(wchar_t c) noexcept {
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_';
+}
+
 std::wstring_view TakeName(std::wstring_view& rest) noexcept {
-    const auto end = std::ranges::find_if_not(rest, [](wchar_t c) { return std::iswalnum(c) || c == L'_'; });
-    const std::wstring_view name(rest.begin(), end);
+    const std::wstring_view name(rest.begin(), std::ranges::find_if_not(rest, IsNameCharacter));
     rest.remove_prefix(name.size());
     return name;
 }
@@ -121,10 +123,8 @@ bool TranslationNode::Has(std::wstring_view path) const {
 std::optional<std::wstring> TranslationNode::Text(std::wstring_view path, std::wstring_view languageCode) const {
     const std::wstring localePath = std::wstring(path) + L"/locale";
     std::vector<TranslationNode> copies;
-    std::vector<const TranslationNode*> locales;
-    if (ParsePlainPath(localePath)) {
-        locales = Select(localePath);
-    } else {
+    std::vector<const TranslationNode*> locales = Select(localePath);
+    if (locales.empty() && !ParsePlainPath(localePath)) {
         copies = SelectByDom(localePath);
         for (const TranslationNode& copy : copies) locales.push_back(&copy);
     }
