@@ -5,11 +5,17 @@
 #include "dtm/thread/DtmThread.h"
 #include "interfaces/Fdt.h"
 #include "interfaces/VK_6930_FF.h"
+#include "pages/On_Calibration.h"
+#include "pages/On_ControlMode.h"
 #include "pages/On_DeviceInfo.h"
 #include "pages/On_DeviceStatus.h"
+#include "pages/On_DiscrControl.h"
 #include "pages/On_DiscrPlot.h"
+#include "pages/On_MasterReset.h"
 #include "pages/On_Parameters.h"
+#include "pages/On_PosControl.h"
 #include "pages/On_PosPlot.h"
+#include "pages/On_PstParameters.h"
 #include "pages/On_Setup.h"
 #include "pages/On_UserSetChar.h"
 #include "ui/MyActiveX_test.h"
@@ -34,11 +40,17 @@ const std::initializer_list<ClassEntry> kClasses = {
      {},
      &kToolkitLibrary},
 
+    {CLSID_On_Calibration, Creator<COn_Calibration>, L"VK_6930_FF.On_Calibration", L"On_Calibration Class"},
+    {CLSID_On_ControlMode, Creator<COn_ControlMode>, L"VK_6930_FF.On_ControlMode", L"On_ControlMode Class"},
     {CLSID_On_DeviceInfo, Creator<COn_DeviceInfo>, L"VK_6930_FF.On_DeviceInfo", L"On_DeviceInfo Class"},
     {CLSID_On_DeviceStatus, Creator<COn_DeviceStatus>, L"VK_6930_FF.On_DeviceStatus", L"On_DeviceStatus Class"},
+    {CLSID_On_DiscrControl, Creator<COn_DiscrControl>, L"VK_6930_FF.On_DiscrControl", L"On_DiscrControl Class"},
     {CLSID_On_DiscrPlot, Creator<COn_DiscrPlot>, L"VK_6930_FF.On_DiscrPlot", L"On_DiscrPlot Class"},
-    {CLSID_On_PosPlot, Creator<COn_PosPlot>, L"VK_6930_FF.On_PosPlot", L"On_PosPlot Class"},
+    {CLSID_On_MasterReset, Creator<COn_MasterReset>, L"VK_6930_FF.On_MasterReset", L"On_MasterReset Class"},
     {CLSID_On_Parameters, Creator<COn_Parameters>, L"VK_6930_FF.On_Parameters", L"On_Parameters Class"},
+    {CLSID_On_PosControl, Creator<COn_PosControl>, L"VK_6930_FF.On_PosControl", L"On_PosControl Class"},
+    {CLSID_On_PosPlot, Creator<COn_PosPlot>, L"VK_6930_FF.On_PosPlot", L"On_PosPlot Class"},
+    {CLSID_On_PstParameters, Creator<COn_PstParameters>, L"VK_6930_FF.On_PstParameters", L"On_PstParameters Class"},
     {CLSID_On_Setup, Creator<COn_Setup>, L"VK_6930_FF.On_Setup", L"On_Setup Class"},
     {CLSID_On_UserSetChar, Creator<COn_UserSetChar>, L"VK_6930_FF.On_UserSetChar", L"On_UserSetChar Class"},
     {CLSID_MyActiveX_test, Creator<CMyActiveX_test>, L"VK_6930_FF.MyActiveX_test", L"MyActiveX_test Class", true,

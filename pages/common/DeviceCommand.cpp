@@ -7,7 +7,6 @@
 namespace {
 
 constexpr DWORD kPollPauseMs = 250;
-constexpr wchar_t kConnectionLost[] = L"The connection to the device was lost. The command was stopped.";
 
 // Whatever pumps messages lets other windows set their own cursor.
 void KeepWaitCursor() noexcept {
@@ -29,7 +28,7 @@ void DeviceCommand::Run(DtmAccess dtm, Procedure procedure) {
             error = FormatBSTR(L"Parameter %lu could not be read from the device. The values shown may be out of date.",
                                *id);
     } catch (const Failure& failure) {
-        error = failure.text;
+        error = failure.cause + L' ' + command.m_failureOutcome;
     } catch (...) {
         error = FormatBSTR(L"The command was stopped by error 0x%08X.", CurrentExceptionAsHResult());
     }
@@ -70,30 +69,36 @@ void DeviceCommand::Refuse(const wchar_t* reason) {
     Show(reason, MB_ICONEXCLAMATION);
 }
 
-void DeviceCommand::Fail(std::wstring text) {
-    throw Failure{std::move(text)};
-}
-
-std::wstring DeviceCommand::ReadFailure(ParameterId id) const {
-    if (!m_dtm.IsOnline()) return kConnectionLost;
-    return FormatBSTR(L"Parameter %lu could not be read from the device. The command was stopped.", id);
+void DeviceCommand::FailOn(ParameterId id, const wchar_t* access) const {
+    if (!m_dtm.IsOnline()) throw Failure{L"The connection to the device was lost."};
+    throw Failure{FormatBSTR(L"Parameter %lu could not be %s the device.", id, access)};
 }
 
 CFdtVariant DeviceCommand::ReadValue(ParameterId id) {
     const bool read = m_dtm.ReadDevice(id);
     KeepWaitCursor();
     CFdtVariant value = read ? m_dtm.GetDeviceValue(id) : CFdtVariant();
-    if (value.IsEmpty()) Fail(ReadFailure(id));
+    if (value.IsEmpty()) FailOn(id, L"read from");
     return value;
 }
 
-void DeviceCommand::Write(ParameterId id, const CFdtVariant& value) {
+void DeviceCommand::Require(std::initializer_list<ParameterId> ids) {
+    for (const ParameterId id : ids) ReadValue(id);
+}
+
+bool DeviceCommand::TryWrite(ParameterId id, const CFdtVariant& value) {
     const bool written = m_dtm.WriteDevice(id, value);
     KeepWaitCursor();
-    if (written) return;
-    Fail(m_dtm.IsOnline()
-             ? FormatBSTR(L"Parameter %lu could not be written to the device. The command was stopped.", id)
-             : kConnectionLost);
+    return written;
+}
+
+void DeviceCommand::Write(ParameterId id, const CFdtVariant& value) {
+    if (!TryWrite(id, value)) FailOn(id, L"written to");
+}
+
+void DeviceCommand::WriteAndLetGo(ParameterId id, const CFdtVariant& value) {
+    const bool wasOnline = m_dtm.IsOnline();
+    if (!TryWrite(id, value) && (!wasOnline || m_dtm.IsOnline())) FailOn(id, L"written to");
 }
 
 bool DeviceCommand::TryRefresh(ParameterId id) {
@@ -120,11 +125,10 @@ void DeviceCommand::Pause(Duration duration) {
     Sleep(static_cast<DWORD>(duration.count()));
 }
 
-void DeviceCommand::WaitWhile(ParameterId status, const std::function<bool(BYTE)>& busy, Duration limit,
-                              const wchar_t* timeoutText) {
+void DeviceCommand::WaitWhile(ParameterId status, const std::function<bool(BYTE)>& busy, Duration limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (busy(Read<BYTE>(status))) {
-        if (std::chrono::steady_clock::now() >= deadline) Fail(timeoutText);
+        if (std::chrono::steady_clock::now() >= deadline) throw Failure{L"The device did not finish in time."};
         PauseWithMessagePump(kPollPauseMs);
     }
 }

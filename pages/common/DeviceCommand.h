@@ -31,19 +31,22 @@ public:
     [[nodiscard]] bool ConfirmWarning(const wchar_t* question);
     void Inform(const wchar_t* text);
     void Refuse(const wchar_t* reason);
-    // Ends the procedure with an error message.
-    [[noreturn]] void Fail(std::wstring text);
+    // What a failure from here on means for the user, who is told so after its cause.
+    void SetFailureOutcome(const wchar_t* outcome) noexcept { m_failureOutcome = outcome; }
 
     // A fresh value to decide on, as a number or an enumeration. Ends the procedure when there is none.
     template <VariantScalar T>
     T Read(ParameterId id) {
         const auto value = TryConvert<T>(ReadValue(id));
-        if (!value) Fail(ReadFailure(id));
+        if (!value) FailOn(id, L"read from");
         return *value;
     }
-    CFdtVariant ReadValue(ParameterId id);
+    // Reads for the open pages to show, without which the procedure must not go on.
+    void Require(std::initializer_list<ParameterId> ids);
     // Ends the procedure unless the device confirms the write.
     void Write(ParameterId id, const CFdtVariant& value);
+    // For a write that makes the device drop the link, which it may do before it has confirmed.
+    void WriteAndLetGo(ParameterId id, const CFdtVariant& value);
     // Into the data set.
     void Store(ParameterId id, const CFdtVariant& value) { m_dtm.SetParameterValue(id, value); }
 
@@ -56,22 +59,24 @@ public:
     // Gives the device time. Blocks the thread: nothing is painted or answered meanwhile.
     void Pause(Duration duration);
     // Polls a status byte until it no longer says busy; the window stays alive. Ends the procedure when a read fails,
-    // and with the text when the time is up.
-    void WaitWhile(ParameterId status, const std::function<bool(BYTE)>& busy, Duration limit,
-                   const wchar_t* timeoutText);
+    // and when the time is up.
+    void WaitWhile(ParameterId status, const std::function<bool(BYTE)>& busy, Duration limit);
 
 private:
     struct Failure {
-        std::wstring text;
+        std::wstring cause;
     };
 
     explicit DeviceCommand(DtmAccess dtm) : m_dtm(std::move(dtm)) {}
 
+    CFdtVariant ReadValue(ParameterId id);
+    bool TryWrite(ParameterId id, const CFdtVariant& value);
     bool TryRefresh(ParameterId id);
     int Show(const std::wstring& text, UINT style);
-    std::wstring ReadFailure(ParameterId id) const;
+    [[noreturn]] void FailOn(ParameterId id, const wchar_t* access) const;
 
     const DtmAccess m_dtm;
     const WaitCursor m_cursor;
+    const wchar_t* m_failureOutcome = L"The command was stopped.";
     std::optional<ParameterId> m_firstNotRefreshed;
 };

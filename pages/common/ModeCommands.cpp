@@ -23,6 +23,7 @@ void ToggleMode(DeviceCommand& device) {
 
 bool OfferReturnToAuto(DeviceCommand& device) {
     const bool wanted = device.Confirm(L"The positioner will be taken into AUTO mode. Will you proceed?");
+    device.SetFailureOutcome(L"The positioner may still be out of service.");
     if (wanted) SwitchMode(device, BlockMode::Auto);
     device.RefreshAndStore({par::TransducerActualMode});
     return wanted;

@@ -17,7 +17,7 @@ struct PageButton {
 // A page of the positioner: a dialog template, the map of its items and the table of its buttons.
 class OnlinePage : public CqvFDT_BasePropertyPageImpl {
 protected:
-    // The tables must outlive the page. The three texts of the string table are those that PAGE defines.
+    // The tables must outlive the page. Its three texts are in PageTexts.rc.
     OnlinePage(const CLSID& classId, int dialogId, std::span<const CActXParInfo> map,
                std::span<const PageButton> buttons = {});
 

@@ -1,0 +1,6 @@
+#pragma once
+
+#define IDC_ACTUAL_MODE 3037
+#define IDC_TOGGLE_MODE 3021
+#define IDC_CONTROL_MODE 3017
+#define IDC_TOGGLE_CONTROL_MODE 3053
