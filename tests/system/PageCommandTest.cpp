@@ -1,4 +1,3 @@
-#include "platform/Wait.h"
 #include "tests/system/PageFixture.h"
 
 namespace {
@@ -15,34 +14,27 @@ namespace info {
 constexpr int kMode = 3016, kToggleMode = 3047, kLock = 3013, kToggleLock = 3048, kSerialNumber = 3038;
 }
 
-class PageCommands : public PageFixture {
-protected:
-    // Lets the reads end that opening a page sets off.
-    void Settle() {
-        do PauseWithMessagePump(700);
-        while (!dtm.TakeTraffic().empty());
-    }
-};
+using PageCommands = PageFixture;
 
 TEST_F(PageCommands, ToggleTakesTheValveOutOfServiceAndOpensTheGains) {
     dtm.Connect();
     const PageUnderTest page(dtm, CLSID_On_Parameters);
-    Settle();
     EXPECT_EQ(page.Text(parameters::kMode), L"Auto");
     EXPECT_FALSE(page.Editable(parameters::kKP));
 
+    Texts traffic;
     std::vector<ULONGLONG> times;
     dtm.channel->faultOf = [&](const BusRequest& request) {
-        if (request.address.index == 417 || request.address.index == 492) times.push_back(GetTickCount64());
+        if (request.address.index == 417 || request.address.index == 492) {
+            traffic.push_back(request.Text());
+            times.push_back(GetTickCount64());
+        }
         return BusFault::None;
     };
     page.Click(parameters::kToggle);
     dtm.channel->faultOf = nullptr;
 
-    Texts traffic = dtm.TakeTraffic();
-    ASSERT_GE(traffic.size(), 4u);
-    traffic.resize(4);
-    EXPECT_THAT(traffic, ElementsAre("read 417.1", "write 417.1=01", "write 492.1=01", "read 417.2"));
+    ASSERT_THAT(traffic, ElementsAre("read 417.1", "write 417.1=01", "write 492.1=01", "read 417.2"));
     EXPECT_GE(times[2] - times[1], 2950u);
     EXPECT_GE(times[3] - times[2], 2950u);
     EXPECT_EQ(page.Text(parameters::kMode), L"OOS");
@@ -63,7 +55,6 @@ TEST_F(PageCommands, OfflineAButtonOnlySaysSo) {
 TEST_F(PageCommands, AToggleStopsAtItsFirstFailureWithOneMessage) {
     dtm.Connect();
     const PageUnderTest page(dtm, CLSID_On_Parameters);
-    Settle();
 
     dtm.channel->FailNext("write 417.1", BusFault::ServiceError);
     page.Click(parameters::kToggle);
@@ -85,8 +76,7 @@ TEST_F(PageCommands, AToggleStopsAtItsFirstFailureWithOneMessage) {
 TEST_F(PageCommands, TheWriteLockTogglesOnlyOutsideAutoAndFromAKnownState) {
     dtm.Connect();
     const PageUnderTest page(dtm, CLSID_On_DeviceInfo);
-    Settle();
-    EXPECT_THAT(page.Text(info::kSerialNumber), StartsWith(L"VK6930-2408-001742"));
+    EXPECT_TRUE(Eventually([&] { return page.Text(info::kSerialNumber).starts_with(L"VK6930-2408-001742"); }));
 
     page.Click(info::kToggleLock);
     EXPECT_THAT(TakeMessages(), ElementsAre(L"Access denied. Device is not in Out of Service Mode"));
@@ -110,13 +100,13 @@ TEST_F(PageCommands, TheWriteLockTogglesOnlyOutsideAutoAndFromAKnownState) {
 TEST_F(PageCommands, ReadingTheCurveGoesOnAfterAFailureAndOwnsUpToIt) {
     dtm.Connect();
     const PageUnderTest page(dtm, CLSID_On_UserSetChar);
-    Settle();
+    dtm.TakeTraffic();
     dtm.channel->device.Set({548, 11}, EncodeFloat(99));
     dtm.channel->FailNext("read 548.3", BusFault::ServiceError);
 
     page.Click(3035);
 
-    EXPECT_EQ(dtm.TakeTraffic().size(), 11u);
+    EXPECT_EQ(dtm.channel->Traffic("read 548").size(), 11u);
     EXPECT_EQ(page.Text(3032), L"99.0");
     EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"could not be read")));
 }
@@ -125,7 +115,7 @@ TEST_F(PageCommands, NothingElseTouchesTheDeviceDuringACommandWhichOutlivesItsPa
     ConnectOutOfService();
     PageUnderTest page(dtm, CLSID_On_DeviceInfo);
     const PageUnderTest other(dtm, CLSID_On_Parameters);
-    Settle();
+    ASSERT_TRUE(Eventually([&] { return other.Editable(parameters::kKP); }));
     other.Type(parameters::kKP, L"120");
 
     dtm.channel->faultOf = [&](const BusRequest& request) {

@@ -17,8 +17,10 @@ class PageEditing : public PageFixture {
 protected:
     void SetUp() override {
         ConnectOutOfService();
-        ASSERT_TRUE(Eventually(
-            [&] { return page.Editable(kKP) && page.Text(kKP) == L"50" && page.Text(kDeadband) == L"0.5"; }));
+        ASSERT_TRUE(Eventually([&] {
+            return page.Editable(kKP) && page.Text(kDeadband) == L"0.5" && page.Text(kKP) == L"50" &&
+                   page.Text(kKI) == L"40" && page.Text(kKF) == L"20" && page.Text(kLastGain) == L"5";
+        }));
         TakeWrites();
     }
 
@@ -192,6 +194,20 @@ TEST_F(Pages, EverySettingReachesItsOwnAddress) {
     curve.Type(3032, L"110");
     EXPECT_EQ(curve->Apply(), S_OK);
     EXPECT_THAT(TakeWrites(), ElementsAre("write 545.0=03", "write 548.2=41400000", "write 548.11=42DC0000"));
+}
+
+TEST_F(Pages, AValueThatTheDeviceWithholdsDoesNotBlockTheOthers) {
+    dtm.channel->faultOf = [](const BusRequest& request) {
+        return request.Text() == "read 550.2" ? BusFault::ServiceError : BusFault::None;
+    };
+    ConnectOutOfService();
+    const PageUnderTest page(dtm, CLSID_On_Parameters);
+    ASSERT_TRUE(Eventually([&] { return page.Editable(kKP) && page.Text(kKP) == L"50"; }));
+    EXPECT_EQ(page.Text(kKI) + page.Marker(kKI), L"?");
+
+    page.Type(kKP, L"120");
+    EXPECT_EQ(page->Apply(), S_OK);
+    EXPECT_THAT(TakeWrites(), ElementsAre("write 550.1=0078"));
 }
 
 TEST_F(Pages, TwoDtmsKeepTheirOwnValuesAndEdits) {

@@ -63,7 +63,11 @@ void ParameterMap::UpdateParameter(ParameterRow& row) {
     if (HoldsEdit(id)) return;
 
     ReadParameterType(row);
-    ShowWithState(id, value, m_mode.InDataSetView(row) ? ULONG{PARSTATE_MODIFIED} : 0);
+    ULONG clearedBits = 0;
+    if (m_mode.InDataSetView(row)) clearedBits |= PARSTATE_MODIFIED;
+    // A value that the device has yet to give is not invalid, and must not keep the others from being applied.
+    if (value.IsEmpty() && ShowsDeviceValue(row)) clearedBits |= PARSTATE_INVALID;
+    ShowWithState(id, value, clearedBits);
 }
 
 void ParameterMap::ReadParameterType(ParameterRow& row) {
