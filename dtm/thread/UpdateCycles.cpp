@@ -37,6 +37,8 @@ void UpdateCycles::AddCyclicParameter(ULONG parameterId, ULONG periodMs) {
     const auto isMember = [&](const VARIANT& other) { return IsEqualVariant(other, member); };
     if (std::ranges::any_of(lists.Members(list), isMember)) return;
     lists.Add(list, {member});
+    // The timer can fire between the parameters of one page; a latecomer is not to stay blank for a whole period.
+    m_cycleMap[seconds].remainingMs = 0;
     MarkCyclic(parameterId, true);
 }
 
