@@ -1,0 +1,94 @@
+#include "parameters/ParameterFlags.h"
+#include "parameters/ParameterIds.h"
+#include "support/ListStore.h"
+#include "tests/common/DtmUnderTest.h"
+
+using namespace testing;
+
+namespace {
+
+class Verification : public TestWithParam<std::optional<DWORD>> {
+protected:
+    DtmUnderTest dtm;
+
+    void SetUp() override {
+        dtm.channel->latencyMs = GetParam();
+        dtm.SetUpNew();
+    }
+
+    // The device holds 50 and 40.
+    void Expect(USHORT kp, USHORT ki) {
+        const ListStore lists(dtm.As<IqvFDTParamList>());
+        const CFdtVariant key(std::wstring(L"DeviceVerification\\") + kFFH1BusCategory);
+        lists.Create(key);
+        lists.Add(key, {par::KP, par::KI});
+        for (const auto& [id, value] : {std::pair{par::KP, kp}, {par::KI, ki}})
+            ASSERT_EQ(dtm.As<IqvFdtParameterInfo>()->SetInfo(Variant(id), Variant(PARINFO_DEFAULT), Variant(value)), S_OK);
+    }
+
+    bool Ends(VerificationStatus expected) const {
+        return Eventually([&] {
+            Variant status;
+            VARIANT_BOOL ok = VARIANT_FALSE;
+            dtm.As<IqvFdtDeviceVerification>()->GetVerificationSetting(status.Receive(), &ok);
+            return ScalarOf<VerificationStatus>(status) == expected;
+        });
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, Verification, Values(std::nullopt, DWORD{5}),
+                         [](const auto& info) { return info.param ? "Later" : "InsideTheCall"; });
+
+TEST_P(Verification, ReadsOnlyWhatItsListNamesAndAsksNothingWhenTheDeviceAgrees) {
+    dtm.Connect();
+    EXPECT_TRUE(Ends(VerificationStatus::Done));
+    EXPECT_THAT(dtm.TakeTraffic(), ElementsAre("connect", "initiate"));
+    dtm.Disconnect();
+    dtm.TakeTraffic();
+
+    Expect(50, 40);
+    dtm.Connect();
+    EXPECT_TRUE(Ends(VerificationStatus::Done));
+    EXPECT_THAT(dtm.TakeTraffic(), ElementsAre("connect", "initiate", "read 550.1", "read 550.2"));
+    EXPECT_THAT(dtm.frame->userMessages, IsEmpty());
+}
+
+TEST_P(Verification, ShowsEachDifferenceAndStaysOnlineByDefault) {
+    Expect(50, 41);
+    dtm.channel->FailNext("read 550.1", BusFault::ServiceError);
+    dtm.Connect();
+    ASSERT_TRUE(Ends(VerificationStatus::Done));
+
+    ASSERT_THAT(dtm.frame->userMessages, SizeIs(1));
+    const UserMessage& question = dtm.frame->userMessages.front();
+    EXPECT_EQ(question.title, L"Error: Online Device Verification");
+    EXPECT_THAT(ToAnsi(question.text), AllOf(StartsWith("The device verification between"),
+                                             HasSubstr("Parameter KP: read failed"), HasSubstr("Parameter KI: \t'41' \t<>\t'40'")));
+    EXPECT_EQ(dtm.State(), dsONLINE);
+}
+
+TEST_P(Verification, GoesOfflineWhenTheUserSaysSoAndChecksAgainNextTime) {
+    Expect(51, 40);
+    dtm.frame->answerUser = [](const UserMessage&) { return L"buttonYes"; };
+    dtm.SetCommunication();
+    EXPECT_TRUE(Ends(VerificationStatus::Failed));
+    EXPECT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
+    EXPECT_THAT(dtm.TakeTraffic(), ElementsAre("connect", "initiate", "read 550.1", "read 550.2", "fmsAbort", "disconnect"));
+
+    dtm.channel->device.Set({550, 1}, "0033");
+    Bstr status;
+    EXPECT_EQ(dtm.As<IDtmOnlineDiagnosis>()->GetDeviceStatus(status.Receive()), S_OK);
+    EXPECT_THAT(ToAnsi(status.Text()), HasSubstr("statusFlag=\"ok\""));
+    EXPECT_TRUE(Ends(VerificationStatus::Done));
+    EXPECT_THAT(dtm.frame->userMessages, SizeIs(1));
+}
+
+TEST_P(Verification, FailsWithoutAQuestionWhenTheLinkIsLost) {
+    Expect(50, 40);
+    dtm.channel->FailNext("read 550.1", BusFault::Abort);
+    dtm.SetCommunication();
+    EXPECT_TRUE(Ends(VerificationStatus::Failed));
+    EXPECT_THAT(dtm.frame->userMessages, Each(Field(&UserMessage::title, IsEmpty())));
+}
+
+}  // namespace
