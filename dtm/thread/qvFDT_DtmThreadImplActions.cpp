@@ -82,6 +82,8 @@ void CqvFDT_DtmThreadImpl::GoOffline() {
         return m_link.SetState(dsONLINE);
     }
 
+    // The last connection takes the DTM offline itself, and the frame may already have it going online again.
+    if (m_link.State() != dsGOINGOFFLINE) return;
     if (const auto channels = m_link.Dtm<IqvFdtChannelContainer4>()) {
         VARIANT_BOOL ready = VARIANT_FALSE;
         m_link.SetState(SUCCEEDED(channels->QueryChannelsReady(&ready)) && ready ? dsCOMMUNICATIONSET : dsONLINE);
