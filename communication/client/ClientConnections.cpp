@@ -114,11 +114,6 @@ void CqvFDT_GenericCommClientImpl::EndConnection(const std::wstring& connectionI
     if (m_connections.Connected().empty()) FollowConnections();
 }
 
-void CqvFDT_GenericCommClientImpl::DropConnections() {
-    for (const SConnectionEntry& entry : m_connections.All()) m_connections.Remove(entry.id);
-    FollowConnections();
-}
-
 STDMETHODIMP CqvFDT_GenericCommClientImpl::ConnectionAborted(BSTR connectionId) noexcept try {
     EndConnection(TextOf(connectionId));
     DebuggerLine(L"OnAbort DTM Event");

@@ -139,12 +139,6 @@ protected:
     // Takes the DTM online, once the device has accepted the first connection. Does nothing without one.
     void SetFirstConnected();
 
-    // Ends every connection without waiting for the channel. A DTM that is going online, online or going offline
-    // returns to dsCOMMUNICATIONSET.
-    void DropConnections();
-
-    VerificationStatus DeviceVerificationStatus() const noexcept { return m_eDeviceVerificationStatus; }
-    void ResetDeviceVerification() noexcept { m_eDeviceVerificationStatus = VerificationStatus::NotVerified; }
     // Auto-reset; set at the end of each verification.
     const Event& VerificationEvent() const noexcept { return m_verificationEvent; }
 

@@ -1,5 +1,7 @@
+#include "communication/connection/MyConnection.h"
 #include "parameters/ParameterIds.h"
 #include "platform/SafeArray.h"
+#include "platform/Scope.h"
 #include "platform/Wait.h"
 #include "support/PackedRecords.h"
 #include "tests/communication/ClientFixture.h"
@@ -15,8 +17,10 @@ public:
     using Interfaces = InterfaceTable<IqvFDTGenericCommServiceEvents>;
 
     std::vector<std::wstring> told;
+    CFdtVariant lastResult;
 
-    STDMETHODIMP OnGenericResponse(BSTR requestId, VARIANT, VARIANT) noexcept override {
+    STDMETHODIMP OnGenericResponse(BSTR requestId, VARIANT, VARIANT result) noexcept override {
+        lastResult = result;
         told.push_back(TextOf(requestId));
         return S_OK;
     }
@@ -314,6 +318,59 @@ TEST_F(Client, ManagesItsConnections) {
     EXPECT_EQ(client.CloseConnection(VariantsOf(connected)[0].bstrVal), S_OK);
     EXPECT_EQ(dtm->state, dsCOMMUNICATIONSET);
     EXPECT_EQ(client.GetConnectedConnectionIds(connected.Receive()), S_FALSE);
+}
+
+// A connection whose protocol has one generic request: it reads the given parameter, and its result is the value.
+class GenericConnection : public CMyConnection {
+    class Protocol : public CqvFDT_FFH1ProtocolImpl {
+    public:
+        explicit Protocol(const std::wstring& fmsReference) : m_fmsReference(fmsReference) {}
+
+        ProtocolRequest CreateGenericRequest(const VARIANT&, const VARIANT& id, const std::wstring&) override {
+            return CreateReadRequest(id, m_fmsReference);
+        }
+        CFdtVariant HandleGenericResponse(const VARIANT& key, const std::wstring& xml, const std::wstring&) override {
+            const TransactionAnswer answer = ParseTransactionResponse(key, xml);
+            return ExtractParameterValue(answer.parameterId, answer.data);
+        }
+
+    private:
+        const std::wstring& m_fmsReference;
+    };
+
+    std::unique_ptr<CqvFDT_BaseProtocolImpl> CreateProtocol() const override {
+        return std::make_unique<Protocol>(fmsReference);
+    }
+
+public:
+    std::wstring fmsReference;
+};
+
+TEST_F(Client, GenericRequestsWorkForAProtocolThatHasThem) {
+    const auto connection = Create<GenericConnection>();
+    const ScopeExit terminate([&] { connection->Terminate(); });
+    channel->latencyMs.reset();
+    ASSERT_EQ(connection->Initialize(Bstr(kFFH1BusCategory), dtm->ControllingUnknown(), channel->ControllingUnknown(),
+                                     nullptr, Bstr().Receive()),
+              S_OK);
+    ASSERT_EQ(connection->ConnectChannel(MakeArray(VT_VARIANT, 0), &ok), S_OK);
+    const CFdtVariant id(par::KP), request(L"read");
+    ASSERT_EQ(connection->ReadParameterSync(id, &ok), S_OK);
+    connection->fmsReference = channel->log.back().reference;
+
+    CFdtVariant result, cookie;
+    EXPECT_EQ(connection->GenericRequestSync(nullptr, request, id, result.Receive(), &ok), S_OK);
+    EXPECT_EQ(Describe(result), "UI2 50");
+    channel->FailNext("read", BusFault::ServiceError);
+    EXPECT_EQ(connection->GenericRequestSync(nullptr, request, id, result.Receive(), &ok), S_FALSE);
+
+    const auto listener = Create<Listener>();
+    ASSERT_EQ(connection->Advise(listener->ControllingUnknown(), cookie.Receive(), &ok), S_OK);
+    EXPECT_EQ(connection->GenericRequest(nullptr, cookie, Bstr(L"queued"), request, id, &ok), S_OK);
+    EXPECT_THAT(listener->told, ElementsAre(L"queued"));
+    EXPECT_EQ(Describe(listener->lastResult), "UI2 50");
+    EXPECT_EQ(connection->Unadvise(cookie, &ok), S_OK);
+    EXPECT_EQ(connection->GenericRequest(nullptr, cookie, Bstr(L"unheard"), request, id, &ok), S_FALSE);
 }
 
 TEST_F(Client, NamesTheBusCategoryOnlyToAnFdt121Frame) {

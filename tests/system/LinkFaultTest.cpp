@@ -35,8 +35,9 @@ protected:
         EXPECT_EQ(Connections(), 0);
         EXPECT_FALSE(dtm.channel->Connected());
         EXPECT_TRUE(Eventually([&] { return !dtm.frame->userMessages.empty(); }));
-        EXPECT_THAT(dtm.frame->userMessages,
-                    ElementsAre(Field(&UserMessage::text, L"Failed to connect to Device. Please Disconnect from Device")));
+        EXPECT_THAT(
+            dtm.frame->userMessages,
+            ElementsAre(Field(&UserMessage::text, L"Failed to connect to Device. Please Disconnect from Device")));
     }
 
     // As a technician does it: disconnect, connect, upload.

@@ -23,7 +23,8 @@ protected:
         lists.Create(key);
         lists.Add(key, {par::KP, par::KI});
         for (const auto& [id, value] : {std::pair{par::KP, kp}, {par::KI, ki}})
-            ASSERT_EQ(dtm.As<IqvFdtParameterInfo>()->SetInfo(Variant(id), Variant(PARINFO_DEFAULT), Variant(value)), S_OK);
+            ASSERT_EQ(dtm.As<IqvFdtParameterInfo>()->SetInfo(Variant(id), Variant(PARINFO_DEFAULT), Variant(value)),
+                      S_OK);
     }
 
     bool Ends(VerificationStatus expected) const {
@@ -62,8 +63,9 @@ TEST_P(Verification, ShowsEachDifferenceAndStaysOnlineByDefault) {
     ASSERT_THAT(dtm.frame->userMessages, SizeIs(1));
     const UserMessage& question = dtm.frame->userMessages.front();
     EXPECT_EQ(question.title, L"Error: Online Device Verification");
-    EXPECT_THAT(ToAnsi(question.text), AllOf(StartsWith("The device verification between"),
-                                             HasSubstr("Parameter KP: read failed"), HasSubstr("Parameter KI: \t'41' \t<>\t'40'")));
+    EXPECT_THAT(ToAnsi(question.text),
+                AllOf(StartsWith("The device verification between"), HasSubstr("Parameter KP: read failed"),
+                      HasSubstr("Parameter KI: \t'41' \t<>\t'40'")));
     EXPECT_EQ(dtm.State(), dsONLINE);
 }
 
@@ -73,7 +75,8 @@ TEST_P(Verification, GoesOfflineWhenTheUserSaysSoAndChecksAgainNextTime) {
     dtm.SetCommunication();
     EXPECT_TRUE(Ends(VerificationStatus::Failed));
     EXPECT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
-    EXPECT_THAT(dtm.TakeTraffic(), ElementsAre("connect", "initiate", "read 550.1", "read 550.2", "fmsAbort", "disconnect"));
+    EXPECT_THAT(dtm.TakeTraffic(),
+                ElementsAre("connect", "initiate", "read 550.1", "read 550.2", "fmsAbort", "disconnect"));
 
     dtm.channel->device.Set({550, 1}, "0033");
     Bstr status;
@@ -81,6 +84,19 @@ TEST_P(Verification, GoesOfflineWhenTheUserSaysSoAndChecksAgainNextTime) {
     EXPECT_THAT(ToAnsi(status.Text()), HasSubstr("statusFlag=\"ok\""));
     EXPECT_TRUE(Ends(VerificationStatus::Done));
     EXPECT_THAT(dtm.frame->userMessages, SizeIs(1));
+}
+
+TEST_P(Verification, ATranslationIsNoFormat) {
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    const Bstr translation(
+        L"<localization><ToolkitMessages><Message id='7003'><locale code='en-us'>%d %s %s%n</locale></Message>"
+        L"</ToolkitMessages></localization>");
+    ASSERT_EQ(dtm.As<IqvFdtTranslation>()->LoadTranslation(translation, &ok), S_OK);
+    Expect(50, 40);
+    dtm.channel->FailNext("read 550.1", BusFault::ServiceError);
+    dtm.Connect();
+    ASSERT_TRUE(Ends(VerificationStatus::Done));
+    EXPECT_THAT(dtm.frame->userMessages, ElementsAre(Field(&UserMessage::text, HasSubstr(L"%d Parameter KP %s%n"))));
 }
 
 TEST_P(Verification, FailsWithoutAQuestionWhenTheLinkIsLost) {
