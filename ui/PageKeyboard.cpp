@@ -89,6 +89,7 @@ bool CqvFDT_BasePropertyPageImpl::OnKeyDown(MSG& message, HWND focus) {
     switch (message.wParam) {
         case VK_CANCEL:
         case VK_ESCAPE:
+            if (GetControlClass(control) == ControlClass::ComboBox) SendMessageW(control, CB_SHOWDROPDOWN, FALSE, 0);
             if (control) RestoreFocusedValue(control);
             return true;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pages/common/ListDrawing.h"
 #include "pages/common/PageIds.h"
 
 OnlinePage::OnlinePage(const CLSID& classId, int dialogId, std::span<const CActXParInfo> map,
@@ -12,6 +13,11 @@ OnlinePage::OnlinePage(const CLSID& classId, int dialogId, std::span<const CActX
       m_buttons(buttons) {}
 
 Handled OnlinePage::OnMessage(const Message& message) {
+    if (message.id == WM_DRAWITEM && message.Data<DRAWITEMSTRUCT>().CtlType == ODT_COMBOBOX) {
+        DrawListItem(message.Data<DRAWITEMSTRUCT>());
+        return TRUE;
+    }
+
     const auto button = std::ranges::find(m_buttons, message.ControlId(), &PageButton::controlId);
     if (!message.IsClick() || button == m_buttons.end()) return CqvFDT_BasePropertyPageImpl::OnMessage(message);
 
