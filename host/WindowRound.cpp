@@ -6,6 +6,14 @@
 
 namespace {
 
+// Enough for the plots without scrolling, as far as the screen allows it.
+SIZE RoomySize() noexcept {
+    constexpr SIZE kWanted{1060, 760};
+    constexpr int kScreenMargin = 100;
+    return {std::min<LONG>(kWanted.cx, GetSystemMetrics(SM_CXSCREEN) - kScreenMargin),
+            std::min<LONG>(kWanted.cy, GetSystemMetrics(SM_CYSCREEN) - kScreenMargin)};
+}
+
 struct ButtonSet {
     UINT style;
     std::vector<std::wstring> buttons;
@@ -36,6 +44,7 @@ std::wstring AskUser(HWND owner, const UserMessage& message) {
 void ShowDeviceWindow(HostedDtm& dtm) {
     FrameContainer& frame = *dtm.frame.Get();
     DeviceWindow window(dtm);
+    window.Resize(RoomySize());
     const ScopedValue questions(frame.answerUser,
                                 [&](const UserMessage& message) { return AskUser(window.Hwnd(), message); });
     const ScopedValue errors(frame.onCall, [&](const FrameCall& call) {

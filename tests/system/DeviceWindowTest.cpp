@@ -47,10 +47,10 @@ using DeviceFrameAlone = DeviceFrame;
 
 TEST_F(DeviceFrame, OpensWithThirteenPagesAndNothingToApply) {
     Open();
-    EXPECT_THAT(PageTitles(),
-                ElementsAre(L"Device Information", L"Control Mode", L"Position Control", L"Position Plot",
-                            L"Discrete Control", L"Discrete Plot", L"Calibration", kParametersPage,
-                            L"User Characterisation", L"Setup", L"Partial Stroke Test", L"Device Status", L"Master Reset"));
+    EXPECT_THAT(PageTitles(), ElementsAre(L"Device Information", L"Control Mode", L"Position Control", L"Position Plot",
+                                          L"Discrete Control", L"Discrete Plot", L"Calibration", kParametersPage,
+                                          L"User Characterisation", L"Setup", L"Partial Stroke Test", L"Device Status",
+                                          L"Master Reset"));
     EXPECT_EQ(ChosenPage(), L"Device Information");
     std::set<HWND> shown;
     for (const std::wstring& title : PageTitles()) {
@@ -196,7 +196,8 @@ TEST_F(DeviceFrameAlone, TabGoesRoundTreePageAndButtonsInBothDirections) {
     OpenWithAnEdit();
     std::vector<HWND> stops = {Tree()};
     for (const HWND item : ChildrenOf(Page()))
-        if ((WindowStyle(item) & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) == (WS_TABSTOP | WS_VISIBLE)) stops.push_back(item);
+        if ((WindowStyle(item) & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) == (WS_TABSTOP | WS_VISIBLE))
+            stops.push_back(item);
     for (const int button : {IDOK, IDCANCEL, IDC_APPLY}) stops.push_back(FrameItem(button));
     stops.push_back(Tree());
 
