@@ -249,6 +249,10 @@ TEST_F(PageFrame, ATabFrameGrowsToItsPagesAndSwitchesByTab) {
     const INITCOMMONCONTROLSEX tabControl{sizeof tabControl, ICC_TAB_CLASSES};
     InitCommonControlsEx(&tabControl);
     AddPages({L"One", L"Two"});
+    SIZEL extent{};
+    Create<TabFrame>(classes)->GetExtent(DVASPECT_CONTENT, &extent);
+    EXPECT_EQ(HimetricToPixels(extent).cy, DialogTemplateSize(kPageDialog)->cy + 124);
+
     Host<TabFrame>(classes);
     ASSERT_TRUE(Init());
     const HWND tabs = GetDlgItem(m_frame, IDC_PAGE_CONTAINER);

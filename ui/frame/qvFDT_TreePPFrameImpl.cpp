@@ -1,12 +1,14 @@
 #include "ui/frame/qvFDT_TreePPFrameImpl.h"
 
+#include "platform/Scope.h"
+
 void CqvFDT_TreePPFrameImpl::BuildPageList() {
     const SIZE largest = Pages().LargestSize();
     Pages().Activate(PageArea(), {0, 0, largest.cx, largest.cy});
 }
 
 void CqvFDT_TreePPFrameImpl::RefreshPageList() {
-    if (!Selector()) return;
+    if (!Selector() || m_switching) return;
     m_items.clear();
     TreeView_DeleteAllItems(Selector());
 
@@ -30,6 +32,7 @@ void CqvFDT_TreePPFrameImpl::OnSelectionChanged(const NMTREEVIEWW& change) {
     if (m_items.at(*page) != change.itemNew.hItem) return SelectPage(*page);
 
     m_chosenPage = *page;
+    const ScopedValue switching(m_switching, true);
     HideCurrentPage();
     if (!ShowPage(*page)) return;
     OnPageShown(Pages().SizeOf(*page));
@@ -39,6 +42,7 @@ void CqvFDT_TreePPFrameImpl::OnSelectionChanged(const NMTREEVIEWW& change) {
 Handled CqvFDT_TreePPFrameImpl::OnMessage(const Message& message) {
     if (message.id != WM_NOTIFY || message.Data<NMHDR>().hwndFrom != Selector())
         return CqvFDT_BasePPFrameImpl::OnMessage(message);
+    if (message.Data<NMHDR>().code == TVN_SELCHANGINGW) return m_switching;
     if (message.Data<NMHDR>().code == TVN_SELCHANGEDW && !m_items.empty())
         OnSelectionChanged(message.Data<NMTREEVIEWW>());
     return 0;

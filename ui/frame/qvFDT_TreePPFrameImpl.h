@@ -22,4 +22,5 @@ private:
 
     std::vector<HTREEITEM> m_items;  // of the pages; empty while the tree is being filled
     size_t m_chosenPage = 0;
+    bool m_switching = false;  // a page that starts late pumps messages; the tree stays as it is meanwhile
 };
