@@ -93,7 +93,11 @@ void ParameterMap::SetParameterStateByID(ULONG id, ULONG state) {
 
 // The DTM's flags, less the right to edit where this control withholds it.
 ULONG ParameterMap::GetParameterState(ULONG id) const {
-    const ULONG state = m_dtm.Flags(id);
+    ULONG state = m_dtm.Flags(id);
+    // The DTM's range error is about the data set's value, which says nothing about the device's.
+    const auto showsDevice = [&](const ParameterRow& row) { return row.parameterId == id && ShowsDeviceValue(row); };
+    if (m_mode.dtmState == dsONLINE && std::ranges::any_of(m_rows, showsDevice)) state &= ~PARSTATE_INVALID;
+
     if (m_editingEnabled || !(state & PARSTATE_EDITABLE)) return state;
     const bool localWhileOffline = m_mode.Is(AXDLG_ONLINE) && !m_mode.online && !m_dtm.IsDeviceParameter(id);
     return localWhileOffline ? state : Locked(state);

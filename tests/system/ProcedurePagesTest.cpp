@@ -1,0 +1,256 @@
+#include "parameters/ParameterIds.h"
+#include "tests/system/CommandWindowFixture.h"
+
+namespace {
+
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr int kAuto1 = 3052, kAuto2 = 3051, kAutoHF = 3023;
+constexpr int kPerformPst = 3049, kPstActualMode = 3023;
+constexpr int kDeviceReset = 3050, kFactoryReset = 3046;
+
+constexpr wchar_t kReturnQuestion[] = L"The positioner will be taken into AUTO mode. Will you proceed?";
+
+class ProcedurePages : public CommandWindowFixture {
+protected:
+    // From now on, the requests with this text meet the fault once the command has been sent and a few have passed.
+    void FailAfter(std::string command, std::string request, int passing, BusFault fault) {
+        dtm.channel->faultOf = [=, commanded = false](const BusRequest& sent) mutable {
+            commanded |= sent.Text() == command;
+            return commanded && sent.Text() == request && passing-- <= 0 ? fault : BusFault::None;
+        };
+    }
+
+    void AnswerYesButStayOutOfService() const {
+        dtm.frame->answerUser = [](const UserMessage& message) {
+            return message.text == kReturnQuestion ? L"buttonNo" : L"buttonYes";
+        };
+    }
+};
+
+TEST_F(ProcedurePages, ACalibrationRunsOutOfServiceReturnsToAutoAndRereadsTheSettings) {
+    OpenSettled(L"Calibration");
+    dtm.frame->answerUser = [&](const UserMessage& message) {
+        if (message.text == L"Calibration is done") {
+            EXPECT_EQ(device.Read({od::CalibrationStatus, 1}), "00");
+        }
+        return L"buttonYes";
+    };
+    device.Set({550, 1}, "0063");
+
+    Click(kAuto2);
+
+    EXPECT_THAT(
+        TakeMessages(),
+        ElementsAre(L"This will start Autocalibration 2 and the positioner will be taken OOS. Will you proceed?",
+                    L"Calibration is done", kReturnQuestion));
+    EXPECT_THAT(dtm.channel->Traffic("write"),
+                ElementsAre("write 417.1=01", "write 492.1=01", "write 556.1=09", "write 417.1=10", "write 492.1=10"));
+
+    const Texts traffic = dtm.TakeTraffic();
+    const auto inAuto = std::ranges::find(traffic, "write 492.1=10");
+    ASSERT_NE(inAuto, traffic.end());
+    // Two seconds of polls with their pauses, the one that ends them, and two more.
+    EXPECT_THAT(std::count(traffic.begin(), inAuto, "read 557.1"), AllOf(testing::Ge(4), testing::Le(12)));
+    const Texts reread(inAuto + 1, traffic.end());
+    EXPECT_THAT(reread, HasInOrder(Texts{"read 417.2", "read 557.1", "read 551.0", "read 550.6", "read 527.0",
+                                         "read 552.1", "read 553.6"}));
+    EXPECT_EQ(reread.size(), 1u + 36u);
+    EXPECT_THAT(dtm.DeviceValue(par::KP), HasSubstr("99"));
+}
+
+TEST_F(ProcedurePages, ACalibrationMayLeaveThePositionerOutOfService) {
+    device.calibrationMs = 0;
+    OpenSettled(L"Calibration");
+    AnswerYesButStayOutOfService();
+
+    Click(kAuto1);
+
+    EXPECT_THAT(dtm.TakeTraffic(), ElementsAre("write 417.1=01", "write 492.1=01", "write 556.1=08", "read 557.1",
+                                               "read 557.1", "read 557.1", "read 417.2"));
+}
+
+TEST_F(ProcedurePages, DuringAPollNoOtherCommandStartsAndTheWindowMayBeClosed) {
+    OpenSettled(L"Calibration");
+    Answer(L"buttonYes");
+    dtm.channel->faultOf = [&, first = true](const BusRequest& request) mutable {
+        if (request.Text() == "read 557.1" && std::exchange(first, false)) {
+            PostMessageW(Page(), WM_COMMAND, MAKEWPARAM(kAuto1, BN_CLICKED), reinterpret_cast<LPARAM>(Item(kAuto1)));
+            PostMessageW(Item(IDCANCEL), BM_CLICK, 0, 0);
+        }
+        return BusFault::None;
+    };
+
+    Click(kAuto2);
+
+    EXPECT_FALSE(window->IsOpen());
+    EXPECT_THAT(TakeWrites(),
+                ElementsAre("write 417.1=01", "write 492.1=01", "write 556.1=09", "write 417.1=10", "write 492.1=10"));
+}
+
+TEST_F(ProcedurePages, AStrokeTestShowsItsResultsBeforeItIsDone) {
+    OpenSettled(L"Partial Stroke Test");
+    std::vector<std::wstring> shown;
+    dtm.frame->answerUser = [&](const UserMessage& message) {
+        if (message.text == L"Partial Stroke Test is done")
+            for (const int result : {3035, 3048, 3022, 3050, 3034, 3038}) shown.push_back(Text(result));
+        return message.text == kReturnQuestion ? L"buttonNo" : L"buttonYes";
+    };
+    device.strokeTestMs = 8000;  // outlasts the pauses on both sides of the poll
+
+    Click(kPerformPst);
+
+    EXPECT_THAT(TakeWrites(), ElementsAre("write 417.1=01", "write 492.1=01", "write 529.0=000B"));
+    EXPECT_THAT(shown, ElementsAre(L"1.2", L"Pass", L"1.5", L"Pass", L"2.1", L"Pass"));
+    EXPECT_EQ(Text(kPstActualMode), L"OOS");
+    EXPECT_EQ(TakeMessages().back(), kReturnQuestion);
+}
+
+TEST_F(ProcedurePages, AStrokeTestWhoseResultsCannotBeReadIsNotDone) {
+    OpenSettled(L"Partial Stroke Test");
+    Answer(L"buttonYes");
+    FailAfter("write 529.0=000B", "read 553.4", 0, BusFault::ServiceError);
+
+    Click(kPerformPst);
+
+    EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?"), HasSubstr(L"gave no result")));
+}
+
+TEST_F(ProcedurePages, NothingIsSentWithoutConsentOrWithoutALink) {
+    const struct {
+        const wchar_t* page;
+        int button;
+        const wchar_t* refusal;
+        const wchar_t* offline;
+    } cases[] = {{L"Calibration", kAuto1, L"buttonNo", L"Please connect to the device"},
+                 {L"Partial Stroke Test", kPerformPst, L"buttonNo", L"Please connect to the device"},
+                 {L"Master Reset", kDeviceReset, L"buttonCancel", L"Access denied. Device is not Online"},
+                 {L"Master Reset", kFactoryReset, L"buttonCancel", L"Access denied. Device is not Online"}};
+    device.TakeOutOfService();
+    Open();
+
+    for (const bool hasDialog : {true, false}) {
+        dtm.frame->hasDialog = hasDialog;
+        for (const auto& [page, button, refusal, offline] : cases) {
+            ChoosePage(page);
+            Answer(refusal);
+            Click(button);
+            EXPECT_EQ(TakeMessages().size(), hasDialog ? 1u : 0u) << button;
+            EXPECT_THAT(TakeWrites(), IsEmpty()) << button;
+        }
+    }
+
+    dtm.frame->hasDialog = true;
+    dtm.channel->AbortLink();
+    ASSERT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
+    Answer(L"buttonYes");
+    for (const auto& [page, button, refusal, offline] : cases) {
+        ChoosePage(page);
+        Click(button);
+        EXPECT_THAT(TakeMessages(), testing::Contains(offline)) << button;
+    }
+}
+
+// The calibration and the stroke test must fail alike.
+struct Procedure {
+    const char* name;
+    const wchar_t* page;
+    int button;
+    const char* command;
+    const char* poll;
+};
+
+class FailingProcedure : public ProcedurePages, public testing::WithParamInterface<Procedure> {
+protected:
+    void SetUp() override {
+        device.calibrationMs = device.strokeTestMs = 600'000;
+        OpenSettled(GetParam().page);
+        Answer(L"buttonYes");
+    }
+
+    void ExpectStop(const wchar_t* cause, const Texts& writes) {
+        Click(GetParam().button);
+        EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?"), HasSubstr(cause)));
+        EXPECT_THAT(TakeWrites(), ElementsAreArray(writes));
+    }
+
+    const Texts commanded = {"write 417.1=01", "write 492.1=01", GetParam().command};
+};
+
+TEST_P(FailingProcedure, StopsAtARefusedWrite) {
+    for (auto refused = commanded.begin(); refused != commanded.end(); ++refused) {
+        dtm.channel->FailNext(*refused, BusFault::ServiceError);
+        ExpectStop(L"could not be written", {commanded.begin(), refused + 1});
+    }
+}
+
+TEST_P(FailingProcedure, StopsAtAFailedPoll) {
+    FailAfter(GetParam().command, GetParam().poll, 2, BusFault::ServiceError);
+    ExpectStop(L"could not be read", commanded);
+}
+
+TEST_P(FailingProcedure, StopsWhenTheLinkIsLostAndLeavesTheWindowWorking) {
+    FailAfter(GetParam().command, GetParam().poll, 2, BusFault::Abort);
+    ExpectStop(L"connection to the device was lost", commanded);
+
+    Click(GetParam().button);
+    EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?"), L"Please connect to the device"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, FailingProcedure,
+    testing::Values(Procedure{"Calibration", L"Calibration", kAutoHF, "write 556.1=0A", "read 557.1"},
+                    Procedure{"StrokeTest", L"Partial Stroke Test", kPerformPst, "write 529.0=000B", "read 530.0"}),
+    [](const auto& test) { return test.param.name; });
+
+TEST_F(ProcedurePages, AResetNeedsAFreshOutOfServiceAndOwnsUpToARefusal) {
+    OpenSettled(L"Master Reset");
+    Answer(L"buttonOk");
+
+    Click(kDeviceReset);
+    EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"Reset state"), L"Change Target mode to OOS mode"));
+    EXPECT_THAT(TakeWrites(), IsEmpty());
+
+    device.TakeOutOfService();
+    dtm.channel->FailNext("write 529", BusFault::ServiceError);
+    Click(kDeviceReset);
+    EXPECT_THAT(TakeMessages(), ElementsAre(testing::_, HasSubstr(L"could not be written")));
+    EXPECT_THAT(TakeWrites(), ElementsAre("write 529.0=00FE"));
+
+    // The DTM remembers "out of service" from the last attempt.
+    device.Set({od::TransducerMode, od::kTarget}, "10");
+    dtm.channel->FailNext("read 417.1", BusFault::ServiceError);
+    Click(kFactoryReset);
+    EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"Factory Defaults"), HasSubstr(L"could not be read")));
+    EXPECT_THAT(TakeWrites(), IsEmpty());
+}
+
+TEST_F(ProcedurePages, TheLinkMayDropAfterAResetIsConfirmed) {
+    device.TakeOutOfService();
+    OpenSettled(L"Master Reset");
+    Answer(L"buttonOk");
+
+    Click(kFactoryReset);
+
+    EXPECT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
+    EXPECT_THAT(TakeWrites(), ElementsAre("write 529.0=00FD"));
+    EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?")));
+}
+
+TEST_F(ProcedurePages, TheLinkMayDropBeforeAResetIsConfirmed) {
+    device.TakeOutOfService();
+    OpenSettled(L"Master Reset");
+    Answer(L"buttonOk");
+    dtm.channel->FailNext("write 529", BusFault::Abort);
+
+    Click(kDeviceReset);
+
+    EXPECT_THAT(TakeWrites(), ElementsAre("write 529.0=00FE"));
+    EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?")));
+}
+
+}  // namespace
