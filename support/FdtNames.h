@@ -10,6 +10,8 @@
 
 // Words of the FDT schemas.
 
+inline constexpr wchar_t kDataTypesNamespace[] = L"x-schema:FDTDataTypesSchema.xml";
+
 enum class DeviceStatus : ULONG { Ok, Warning, Error, Invalid };
 
 // Throws E_FAIL for an unlisted status.

@@ -2,6 +2,7 @@
 
 #include "dtm/documents/DataSetValidity.h"
 #include "parameters/qvFDT_ParameterHandlerImpl.h"
+#include "support/FdtNames.h"
 #include "support/Tokens.h"
 #include "support/VariantConversion.h"
 #include "support/xml/XmlBuilding.h"
@@ -9,15 +10,14 @@
 namespace {
 
 constexpr wchar_t kParameterNamespace[] = L"x-schema:DTMParameterSchema.xml";
-constexpr wchar_t kDataTypesNamespace[] = L"x-schema:FDTDataTypesSchema.xml";
 constexpr wchar_t kGroupElement[] = L"fdt:DtmVariables";
 constexpr wchar_t kGroupSeparators[] = L" .,:;/";
 
-// The two lowest bits of a parameter's export options.
 enum class ExportForm : ULONG { None, Display, Variant, Undefined };
+constexpr ULONG kExportFormMask = 0x3;  // of a parameter's export options
 
 ExportForm ExportFormOf(const ParInfo& parameter) {
-    return static_cast<ExportForm>(parameter.m_lExportOptions & 3);
+    return static_cast<ExportForm>(parameter.m_lExportOptions & kExportFormMask);
 }
 
 bool IsWritable(const ParInfo& parameter) {
@@ -46,7 +46,7 @@ XmlNode GroupAt(XmlNode group, std::wstring path) {
     return group;
 }
 
-void WriteVariable(const XmlNode& group, const ParInfo& parameter) {
+void WriteExportedVariable(const XmlNode& group, const ParInfo& parameter) {
     const XmlNode variable = AppendNamed(group, L"fdt:DtmVariable", parameter.m_bsStrId);
     if (!parameter.m_bsName.empty()) XmlSetAttribute(variable, L"descriptor", parameter.m_bsName);
 
@@ -83,7 +83,8 @@ bool WriteExportedVariables(const XmlDocument& document, const std::vector<ParIn
     bool any = false;
     for (const ParInfo& parameter : parameters)
         if (IsExported(parameter) && parameter.Has(PARAM_DEVICE_READ) && !parameter.Has(PARAM_INVALID))
-            any |= SUCCEEDED(Attempt([&] { WriteVariable(GroupAt(top, parameter.m_bsAttribute3), parameter); }));
+            any |=
+                SUCCEEDED(Attempt([&] { WriteExportedVariable(GroupAt(top, parameter.m_bsAttribute3), parameter); }));
     return any;
 }
 

@@ -1,5 +1,7 @@
 #include "dtm/documents/ItemList.h"
 
+#include <cmath>
+
 #include "dtm/documents/DataSetValidity.h"
 #include "parameters/qvFDT_ParameterHandlerImpl.h"
 #include "support/FdtNames.h"
@@ -16,6 +18,11 @@ const wchar_t* ErrorElement(ItemError error) {
         case ItemError::NoConnection: return L"<fdt:CommunicationError communicationError=\"noConnection\" tag=\"0\"/>";
         default: return L"<ItemErrorDescription itemErrorDescription=\"invalidValue\"/>";
     }
+}
+
+// A device can send a float that no number attribute can hold.
+bool IsNoNumber(const VARIANT& value) {
+    return (value.vt == VT_R4 && !std::isfinite(value.fltVal)) || (value.vt == VT_R8 && !std::isfinite(value.dblVal));
 }
 
 std::wstring Entry(const RequestedItem& item, const std::wstring& time, Quality quality, const std::wstring& content) {
@@ -63,7 +70,7 @@ std::optional<CFdtVariant> RequestedItem::ValueFor(const ParInfo& parameter,
 
 std::wstring ValueEntry(const RequestedItem& item, Quality quality, const CFdtVariant& value) {
     std::optional<std::wstring> element;
-    Attempt([&] { element = value.WriteFdtVariant(); });
+    if (!IsNoNumber(value)) Attempt([&] { element = value.WriteFdtVariant(); });
     if (!element) return ErrorEntry(item, Quality::Bad, ItemError::InvalidValue);
     return Entry(item, CurrentUtcTimeText(), quality, *element);
 }

@@ -12,10 +12,17 @@ namespace {
 std::optional<CFdtVariant> FetchValue(CqvFDT_ParameterHandlerImpl& parameters, const ParInfo& parameter) {
     const ParameterId id = parameter.m_lId;
     if (!parameter.InDevice()) return parameters.GetValue(id);
+
+    // A short answer succeeds and leaves the earlier value in place. Only a value that arrives clears this flag.
+    const bool wasUnread = parameters.GetFlags(id) & PARAM_DEVICE_ERROR;
+    parameters.SetFlag(id, PARAM_DEVICE_ERROR, true);
     VARIANT_BOOL read = VARIANT_FALSE;
-    if (FAILED(parameters.ReadDeviceParameterSync(CFdtVariant(id), &read)) || !read) return std::nullopt;
-    if (parameters.GetFlags(id) & PARAM_DEVICE_ERROR) return std::nullopt;
-    return parameters.GetDeviceValue(id);
+    const bool succeeded = SUCCEEDED(parameters.ReadDeviceParameterSync(CFdtVariant(id), &read)) && read;
+    if (parameters.GetFlags(id) & PARAM_DEVICE_ERROR) {
+        parameters.SetFlag(id, PARAM_DEVICE_ERROR, wasUnread);
+        return std::nullopt;
+    }
+    return succeeded ? std::optional(parameters.GetDeviceValue(id)) : std::nullopt;
 }
 
 bool SendValue(CqvFDT_ParameterHandlerImpl& parameters, ParameterId id, const CFdtVariant& value) {

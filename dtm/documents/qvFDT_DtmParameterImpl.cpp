@@ -74,7 +74,7 @@ STDMETHODIMP CqvFDT_DtmParameterImpl::GetParameters(BSTR, BSTR* answer) noexcept
 }
 CATCH_AS_HRESULT
 
-void CqvFDT_DtmParameterImpl::ApplyParameterDocument(const XmlDocument& document) {
+void CqvFDT_DtmParameterImpl::ApplyExportedVariables(const XmlDocument& document) {
     CqvFDT_ParameterHandlerImpl& parameters = ParameterHandler();
     const std::wstring tag = GetXmlValueBSTR(document, L"FDT/DtmDevice/@fdt:tag");
     const auto variables = ReadExportedVariables(document, parameters);
@@ -101,7 +101,7 @@ STDMETHODIMP CqvFDT_DtmParameterImpl::SetParameters(BSTR, BSTR text, VARIANT_BOO
     const auto alive = KeepAlive();
     const ScopedDataSetLock lock(*this);
     if (!HoldsDataSetLock()) return S_FALSE;
-    if (FAILED(Attempt([&] { ApplyParameterDocument(document); }))) {
+    if (FAILED(Attempt([&] { ApplyExportedVariables(document); }))) {
         Trace(ToolkitText(ToolkitMessage::SetParametersFailed));
         return S_FALSE;
     }

@@ -20,5 +20,5 @@ protected:
 private:
     std::wstring DocumentWithoutVariables();
     // Throws for a document that is rejected, and has then changed nothing.
-    void ApplyParameterDocument(const XmlDocument& document);
+    void ApplyExportedVariables(const XmlDocument& document);
 };

@@ -21,6 +21,8 @@ std::wstring WriteItem(DtmContext& dtm, const RequestedItem& item) {
 
     const auto value = Allows(parameter, PARAM_OFFLINE_WRITE) ? item.ValueFor(*parameter, parameters) : std::nullopt;
     if (!value) return ErrorEntry(item, Quality::Good, ItemError::InvalidValue);
+    // The flag was the old value's. It goes first, because storing may make the frame save.
+    parameters.SetFlag(parameter->m_lId, PARAM_RANGE_ERROR, false);
     const HRESULT stored = Attempt([&] { parameters.StoreValue(parameter->m_lId, *value); });
     return ValueEntry(item, SUCCEEDED(stored) ? Quality::Good : Quality::Bad, parameters.GetValue(parameter->m_lId));
 }

@@ -48,6 +48,7 @@ void CqvFDT_PersistXXXImpl::ReadImage(IStream* stream, Trailer trailer) {
     });
 
     const auto state = static_cast<DataSetState>(VariantToULong(ReadVariantRecord(stream)));
+    if (state > DataSetState::AllDataLoaded) Throw(E_FAIL);  // no parameter document could name it
     if (trailer == Trailer::With && ReadULong(stream) > kTrailer) Throw(E_FAIL);
 
     dropChannels.Dismiss();

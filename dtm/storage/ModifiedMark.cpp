@@ -29,8 +29,12 @@ HRESULT CqvFDT_PersistXXXImpl::OnDataSetModified(bool modified) noexcept try {
     if (modified) {
         if (m_openBrackets == 0) RequestSave();
     } else if (Setup().container) {
-        Attempt([&] { PostChangeDocument(); });  // the data set is stored, whether or not this news gets out
+        // The data set is stored, whether or not this news gets out. Posting can re-enter, and what changes then
+        // belongs in the next document.
+        std::wstring document;
+        Attempt([&] { document = ChangeDocument(); });
         ForgetChanges();
+        if (!document.empty()) PostDtmMessage(PARAMETER_CHANGED, CFdtVariant(document));
         UnlockDataSet();
     }
     return S_OK;
@@ -52,15 +56,15 @@ void CqvFDT_PersistXXXImpl::RequestSave() {
     if (container && InState(dsINITIALIZED, dsONLINE)) container->SaveRequest(Bstr(Setup().systemTag), &saved);
 }
 
-// The frame passes it on to the other instances that have the same data set open.
-void CqvFDT_PersistXXXImpl::PostChangeDocument() {
+// The frame passes it on to the other instances that have the same data set open. Empty when nothing has changed.
+std::wstring CqvFDT_PersistXXXImpl::ChangeDocument() {
     std::wstring changes = ParameterHandler().ExportParametersText({.persistentOnly = true, .changedOnly = true});
     if (const auto channels = Self<IqvFdtChannelPersist>()) {
         Bstr text;
         ThrowIfFailed(channels->WriteChannelCollection(text.Receive()));
         changes += text.Text();
     }
-    if (!changes.empty()) PostDtmMessage(PARAMETER_CHANGED, CFdtVariant(FormatBSTR(kChangeDocument, changes)));
+    return changes.empty() ? changes : FormatBSTR(kChangeDocument, changes);
 }
 
 void CqvFDT_PersistXXXImpl::ForgetChanges() {

@@ -62,7 +62,7 @@ private:
 
     // ModifiedMark.cpp
     void RequestSave();
-    void PostChangeDocument();
+    std::wstring ChangeDocument();
     void ForgetChanges();
 
     bool m_dirty = false;  // not stored yet for another reason than the modified mark

@@ -1,3 +1,4 @@
+#include "dtm/documents/InformationDocuments.h"
 #include "dtm/documents/qvFDT_ExtDocumentMgr.h"
 #include "support/xml/XmlQuery.h"
 #include "tests/common/Testing.h"
@@ -59,6 +60,29 @@ TEST(ExternalDocuments, ABitmapWithoutADeviceTypeFitsEveryOneButAnIconDoesNot) {
     EXPECT_THAT(Values(pictures, L"all/fdt:DeviceIcon/@deviceGraphicState"), ElementsAre(L"diagnosis"));
     EXPECT_EQ(library->GetDocuments(pictures.Receive(), Bstr(L"A")), S_OK);
     EXPECT_EQ(pictures.Text(), L"");
+}
+
+TEST(ExternalDocuments, GoIntoTheDeviceTypesThatHaveAPlaceForThem) {
+    const auto library = Create<Library>(std::vector<ExternalDocument>{
+        {.kind = Kind::Bitmap},
+        {.kind = Kind::Icon, .deviceTypeId = L"A"},
+        {.classification = Classification::Help, .kind = Kind::Url, .path = L"http://a/?&", .deviceTypeId = L"A"},
+        {.classification = Classification::Help, .kind = Kind::Url, .path = L"http://b/", .deviceTypeId = L"B"}});
+    const XmlDocument info = LoadXmlString(
+        LR"(<FDT xmlns="x-schema:DTMInformationSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><DtmInfo>
+            <DtmDeviceTypes>
+                <fdt:DtmDeviceType dtmDevTypeID="A"><fdt:DtmDocuments/><fdt:DataSetFormats/></fdt:DtmDeviceType>
+                <fdt:DtmDeviceType dtmDevTypeID="B"/>
+            </DtmDeviceTypes></DtmInfo></FDT>)");
+    PostProcessDtmInfo(info, *library.Get());
+
+    const XmlDocument completed = LoadXmlString(XmlOf(info));
+    std::vector<std::wstring> names;
+    for (const XmlNode& node : SelectNodes(completed, L"//fdt:DtmDeviceType/*")) names.push_back(NameOf(node));
+    EXPECT_THAT(names, ElementsAre(L"fdt:DeviceIcon", L"fdt:DtmDocuments", L"fdt:DeviceBitmap", L"fdt:DataSetFormats"));
+    const auto urls = SelectNodes(completed, L"//fdt:DtmDocuments/fdt:DtmDocument/fdt:DocumentUrl/@url");
+    ASSERT_EQ(urls.size(), 1u);
+    EXPECT_EQ(TextContentOf(urls[0]), L"http://a/?&");
 }
 
 }  // namespace

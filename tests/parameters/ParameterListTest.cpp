@@ -33,9 +33,14 @@ TEST_F(ParameterLists, ThePositionerUploads92ParametersAndDownloadsNone) {
 
     const std::string uploaded = Members(L"UploadList");
     EXPECT_EQ(VariantsOf(answer).size(), 92u);
-    EXPECT_THAT(uploaded, testing::StartsWith("[UI4 1008, UI4 1006, UI4 1009, "));
-    EXPECT_THAT(uploaded, testing::HasSubstr("UI4 1063, UI4 1111, UI4 1026"));
-    EXPECT_THAT(uploaded, testing::EndsWith("UI4 1129, UI4 1138, UI4 1128]"));
+    const std::pair<ULONG, ULONG> runs[] = {{1008, 1008}, {1006, 1006}, {1009, 1009}, {1011, 1012}, {1017, 1025},
+                                            {1037, 1063}, {1111, 1111}, {1026, 1036}, {1065, 1065}, {1078, 1081},
+                                            {1083, 1094}, {1100, 1110}, {1114, 1114}, {1118, 1118}, {1121, 1126},
+                                            {1129, 1129}, {1138, 1138}, {1128, 1128}};
+    std::vector<CFdtVariant> expected;
+    for (const auto& [first, last] : runs)
+        for (ULONG id = first; id <= last; ++id) expected.emplace_back(id);
+    EXPECT_EQ(uploaded, Describe(MakeVariantArray(expected)));
 }
 
 TEST_F(ParameterLists, KeysAreExactAndADeletedListTakesItsDescendantsAlong) {

@@ -51,6 +51,18 @@ TEST(StreamRecords, ValuesKeepTheirBytesInBothDirections) {
     }
 }
 
+TEST(StreamRecords, AnObjectInAnArrayRecordPersistsItself) {
+    ComPtr<IMoniker> original;
+    ThrowIfFailed(CreateItemMoniker(L"!", L"item", &original));
+    const auto stream = CreateMemoryStream();
+    WriteArrayVariantRecord(stream.Get(), MakeVariantArray({original.Get(), 7L}));
+
+    const CFdtVariant read = ReadArrayVariantRecord(CreateMemoryStream(ContentOf(stream.Get())).Get());
+    ASSERT_EQ(VariantsOf(read).size(), 2u);
+    EXPECT_EQ(original->IsEqual(Query<IMoniker>(VariantsOf(read)[0].punkVal).Get()), S_OK);
+    EXPECT_EQ(Describe(VariantsOf(read)[1]), "I4 7");
+}
+
 TEST(StreamRecords, ARefusedStringLeavesThePositionWhereItBegan) {
     const std::pair<const wchar_t*, HRESULT> cases[] = {
         {L"01000000 00", E_FAIL},        {L"04000000 4100 0100", E_FAIL},    {L"06000000 4100 0000", E_FAIL},

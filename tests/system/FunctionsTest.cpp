@@ -112,6 +112,16 @@ TEST(Documentation, ListsWhatTheFunctionsControlShows) {
     EXPECT_THAT(DocumentationOf(dtm, kDevice), ElementsAre("Parameter KP (VT_UI2) = 120", "&<>\"' (VT_BSTR) = '\"><&"));
 }
 
+TEST(Documentation, OfTheDeviceFunctionListsWhatItsPagesShow) {
+    DtmUnderTest dtm;
+    dtm.SetUpNew();
+    dtm.SetValue(par::KP, USHORT{120});
+    const auto lines = DocumentationOf(dtm, kDevice);
+    EXPECT_THAT(lines, Contains("Parameter KP (VT_UI2) = 120"));
+    EXPECT_THAT(lines, Contains(StartsWith("Readback (")));
+    EXPECT_THAT(lines, Not(Contains(StartsWith("Tag ("))));
+}
+
 TEST(Documentation, ListsThePersistentParametersWhenTheControlCannotBeAsked) {
     DtmUnderTest dtm;
     dtm.SetUpNew();

@@ -124,6 +124,14 @@ TEST_F(InstanceItems, AWriteStoresOnlyWhatConvertsAndValidates) {
     EXPECT_EQ(dtm.frame->CountOf("UnlockDataSet"), 1u);
 }
 
+TEST_F(InstanceItems, AValidValueThatReplacesOneOutOfRangeReadsAsGood) {
+    dtm.SetValue(par::KP, 501L);
+    SetInfo(par::KP, PARINFO_FLAGS, ULONG{PARAM_OFFLINE_WRITE | PARAM_DEVICE_READ | PARAM_RANGE_ERROR});
+    Write(Item(par::KP, L"int", L"120"));
+    access->Read(Bstr(Request(Selected(par::KP))), answer.Receive());
+    EXPECT_THAT(Entries(answer.Text()), ElementsAre("1019 good 120"));
+}
+
 TEST_F(InstanceItems, AWriteWithoutTheLockAnswersNoLockWithTheRequestsTime) {
     const std::string before = dtm.Value(par::Tag);
     dtm.frame->grantsLock = false;
@@ -219,6 +227,19 @@ TEST_F(DeviceItems, AFailedTransactionIsNeverGoodAndTheNextItemStillRuns) {
             EXPECT_THAT(Write(Item(par::KP, L"int", L"120")), ElementsAre("1019 bad invalidValue")) << step;
         }
     }
+}
+
+TEST_F(DeviceItems, AnAnswerWithoutANumberIsNotPassedOffAsOne) {
+    GoOnline();
+    const std::wstring items = Selected(par::KP) + Selected(par::Deadzone);
+    ASSERT_THAT(Read(items), testing::Each(testing::HasSubstr("good")));
+    // Too short for the one, and not a number for the other.
+    dtm.channel->tamper = [](const BusRequest& request, std::wstring& answer) {
+        const size_t data = answer.find(L'"', answer.find(L"byteArray")) + 1;
+        if (request.Text() == "read 550.1") answer.replace(data, 4, L"01");
+        if (request.Text() == "read 551.0") answer.replace(data, 8, L"7FC00000");
+    };
+    EXPECT_THAT(Read(items), ElementsAre("1019 bad invalidValue", "1017 bad invalidValue"));
 }
 
 TEST_F(DeviceItems, EveryAcceptedRequestIsAnswered) {

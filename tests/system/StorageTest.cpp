@@ -172,6 +172,7 @@ TEST_F(Storage, ACutOrForeignImageIsRefusedAndLeavesNothingBehind) {
         [](Image& image) { image.version[36] = L'0'; },
         [](Image& image) { image.version.insert(0, L" "); },
         [](Image& image) { image.rest.end()[-4] = 1; },  // a later trailer
+        [](Image& image) { image.rest.end()[-8] = 4; },  // no data-set state
         [](Image& image) { image.rest[0] = VT_UNKNOWN; },
     };
     for (const auto& damage : damages) {
