@@ -2,6 +2,12 @@
 set -euo pipefail
 ulimit -c 0
 
+# Debian's 64-bit Wine has no preloader. Once in some thousand starts, the kernel's random heap lands on an address that
+# Windows programs need, and the program ends without a word. So the script starts over without that randomness.
+if [[ -z ${VK_FIXED_ADDRESSES:-} ]] && setarch -R true 2>/dev/null; then
+    VK_FIXED_ADDRESSES=1 exec setarch -R "$BASH" "$0" "$@"
+fi
+
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 packages=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools libwine-dev wine wine64 wine32:i386
           qemu-user googletest cmake ninja-build xvfb xauth fonts-wine fonts-liberation)
