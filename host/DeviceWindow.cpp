@@ -11,11 +11,13 @@ constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr POINT kFirstPlace{20, 20};
 constexpr int kErrorListHeight = 64;
 
-std::wstring DeviceFunctionCall(const HostedDtm& dtm) {
+std::wstring CallOfFunction(const HostedDtm& dtm, const std::wstring& name) {
     Bstr functions;
     ThrowIfFailed(dtm.As<IDtm>()->GetFunctions(Bstr(OperationPhaseDocument()), functions.Receive()));
-    return FunctionCallDocument(
-        GetXmlValueI4(LoadXmlString(functions.Text()), LR"(//*[@fdt:name="Device"]/@functionId)"));
+    for (const XmlNode& function : SelectNodes(LoadXmlString(functions.Text()), L"//*[@functionId]"))
+        if (GetXmlValueBSTROpt(function, L"@fdt:name") == name)
+            return FunctionCallDocument(GetXmlValueI4(function, L"@functionId"));
+    Throw(E_INVALIDARG);
 }
 
 ComPtr<IDtmActiveXControl> CreateControlFor(const HostedDtm& dtm, const std::wstring& functionCall) {
@@ -26,12 +28,12 @@ ComPtr<IDtmActiveXControl> CreateControlFor(const HostedDtm& dtm, const std::wst
 
 }  // namespace
 
-DeviceWindow::DeviceWindow(HostedDtm& dtm) : m_dtm(dtm) {
-    const std::wstring functionCall = DeviceFunctionCall(dtm);
+DeviceWindow::DeviceWindow(HostedDtm& dtm, const std::wstring& function) : m_dtm(dtm) {
+    const std::wstring functionCall = CallOfFunction(dtm, function);
     m_control = CreateControlFor(dtm, functionCall);
 
     CreatePlain(nullptr, RectAt(kFirstPlace.x, kFirstPlace.y, 0, 0), kStyle);
-    SetWindowTextW(Hwnd(), (dtm.options.systemTag + L" - Device (simulated positioner)").c_str());
+    SetWindowTextW(Hwnd(), (dtm.options.systemTag + L" - " + function + L" (simulated positioner)").c_str());
     m_site = ControlSite::Host(m_control.Get(), Hwnd(), {});
     Resize(m_site->NaturalSize());
     ShowWindow(Hwnd(), SW_SHOWNORMAL);

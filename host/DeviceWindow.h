@@ -7,9 +7,9 @@
 // control agrees. The DTM must outlive it.
 class DeviceWindow : public Window {
 public:
-    // Opens the function "Device", which the DTM offers while it is online. Pumps messages, and throws when the
+    // Opens the function of that name; the DTM offers "Device" while it is online. Pumps messages, and throws when the
     // function is not offered or its control does not start.
-    explicit DeviceWindow(HostedDtm& dtm);
+    explicit DeviceWindow(HostedDtm& dtm, const std::wstring& function = L"Device");
     ~DeviceWindow() override;
 
     bool IsOpen() const noexcept { return Hwnd(); }
