@@ -15,11 +15,29 @@ constexpr Canvas::TextStyle kLitLabel{.color = palette::kInk, .bold = true};
 constexpr Canvas::TextStyle kDarkLabel{.color = palette::kFaintInk};
 constexpr Canvas::TextStyle kUnknownMark{.color = palette::kFaintInk, .align = DT_CENTER, .points = 7};
 
-constexpr LONG kMinimumGap = 2;
+constexpr LONG kLampGap = 4;
+
+constexpr UINT_PTR kOutdatedTimer = 1;
+constexpr UINT kOutdatedAfterMs = 10'000;
 
 }  // namespace
 
 StatusLamps::StatusLamps() noexcept : ParameterDisplay(CLSID_StatusDisplay, {260, 155}) {}
+
+STDMETHODIMP StatusLamps::ShowValue(long id, VARIANT value) noexcept {
+    RETURN_IF_FAILED(ParameterDisplay::ShowValue(id, value));
+    m_outdated = false;
+    if (Hwnd()) SetTimer(Hwnd(), kOutdatedTimer, kOutdatedAfterMs, nullptr);
+    return S_OK;
+}
+
+Handled StatusLamps::OnMessage(const Message& message) {
+    if (message.id != WM_TIMER) return ParameterDisplay::OnMessage(message);
+    KillTimer(Hwnd(), kOutdatedTimer);
+    m_outdated = true;
+    ViewChanged();
+    return 0;
+}
 
 void StatusLamps::Paint(HDC device, const RECT& bounds) {
     const Canvas canvas(device);
@@ -32,8 +50,8 @@ void StatusLamps::Paint(HDC device, const RECT& bounds) {
     RECT area = bounds;
     InflateRect(&area, -size, -size / 2);
     const LONG count = lamps.size();
-    const LONG rows = std::clamp(Height(area) / (size + kMinimumGap), 1L, count);
-    const SIZE cell{Width(area) / ((count + rows - 1) / rows), std::min(Height(area) / rows, 2 * size)};
+    const LONG rows = std::clamp(Height(area) / size, 1L, count);
+    const SIZE cell{Width(area) / ((count + rows - 1) / rows), std::min(Height(area) / rows, size + kLampGap)};
 
     for (LONG index = 0; const auto& [label, state] : lamps) {
         const RECT place =
@@ -50,7 +68,7 @@ void StatusLamps::Paint(HDC device, const RECT& bounds) {
 std::vector<StatusLamps::Lamp> StatusLamps::Lamps() const {
     std::vector<Lamp> lamps;
     for (const Parameter& parameter : Parameters()) {
-        const bool known = !parameter.value.IsEmpty() && !(parameter.state & PARAM_DEVICE_ERROR);
+        const bool known = !m_outdated && !parameter.value.IsEmpty() && !(parameter.state & PARAM_DEVICE_ERROR);
         const auto bits = known ? TryConvert<ULONG>(parameter.value) : std::nullopt;
         for (const EnumEntry& item : GetEnumEntries(ParameterInfo(Dtm(), parameter.id, PARINFO_ENUMERATION))) {
             const ULONG mask = item.value;

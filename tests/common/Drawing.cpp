@@ -39,13 +39,8 @@ void Player::Play(const ENHMETARECORD& record) {
         }
         case EMR_POLYLINE16: {
             const auto& polyline = As<EMRPOLYLINE16>(record);
-            Drawing::Line& line = drawing.lines.emplace_back(std::vector<POINT>(), pen.lopnColor, pen.lopnWidth.x);
+            Drawing::Line& line = drawing.lines.emplace_back(std::vector<POINT>(), pen.lopnColor);
             for (const auto [x, y] : std::span(polyline.apts, polyline.cpts)) line.points.push_back({x, y});
-            break;
-        }
-        case EMR_BITBLT: {
-            const auto& fill = As<EMRBITBLT>(record);
-            drawing.rectangles.push_back({RectAt(fill.xDest, fill.yDest, fill.cxDest, fill.cyDest), brush});
             break;
         }
         case EMR_ELLIPSE: {

@@ -17,9 +17,8 @@ struct Drawing {
     struct Line {
         std::vector<POINT> points;
         COLORREF color;
-        LONG width;
     };
-    struct Patch {
+    struct Disc {
         RECT area;
         COLORREF color;
     };
@@ -31,6 +30,5 @@ struct Drawing {
 
     std::vector<Text> texts;
     std::vector<Line> lines;
-    std::vector<Patch> rectangles;  // the filled ones
-    std::vector<Patch> discs;
+    std::vector<Disc> discs;
 };

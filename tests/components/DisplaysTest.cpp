@@ -1,4 +1,5 @@
 #include <cmath>
+#include <map>
 
 #include "components/displays/Bar.h"
 #include "components/displays/Palette.h"
@@ -24,12 +25,16 @@ Object<Display> Bound(std::initializer_list<const wchar_t*> names, const wchar_t
 }
 
 // The bar's length in percent of its track.
-LONG FilledPercent(const Drawing& drawing) {
-    const auto widthOf = [&](COLORREF color) {
-        const auto patch = std::ranges::find(drawing.rectangles, color, &Drawing::Patch::color);
-        return patch == drawing.rectangles.end() ? 0 : Width(patch->area);
-    };
-    return MulDiv(widthOf(palette::kBlue), 100, widthOf(palette::kGrid));
+LONG FilledPercent(IViewObject& bar) {
+    constexpr RECTL kBounds{0, 0, 1000, 84};
+    const Owned<HBITMAP, DeleteObject> picture(CreateBitmap(kBounds.right, kBounds.bottom, 1, 32, nullptr));
+    const Owned<HDC, DeleteDC> device(CreateCompatibleDC(nullptr));
+    SelectObject(device.get(), picture.get());
+    bar.Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, device.get(), &kBounds, nullptr, nullptr, 0);
+
+    std::map<COLORREF, int> pixels;
+    for (int x = 0; x < kBounds.right; ++x) ++pixels[GetPixel(device.get(), x, kBounds.bottom / 2)];
+    return MulDiv(pixels[palette::kBlue], 100, pixels[palette::kBlue] + pixels[palette::kGrid]);
 }
 
 std::string Describe(const std::vector<std::vector<POINT>>& strokes) {
@@ -74,9 +79,8 @@ TEST(Bar, FillsItsRangeUpToTheValueAndShowsTheTrueValueInFigures) {
         bar->ShowValue(2, Variant(low));
         bar->ShowValue(3, Variant(high));
 
-        const Drawing drawing(bar->ControllingUnknown());
-        EXPECT_EQ(FilledPercent(drawing), percent);
-        EXPECT_THAT(drawing.BoldTexts(), ElementsAre(L"Position", readout));
+        EXPECT_EQ(FilledPercent(*bar.Get()), percent);
+        EXPECT_THAT(Drawing(bar->ControllingUnknown()).BoldTexts(), ElementsAre(L"Position", readout));
     }
 }
 

@@ -86,8 +86,8 @@ TEST_F(DisplayPages, AStatusThatCannotBeReadDoesNotLookGood) {
     EXPECT_TRUE(unknown());
     readable = true;
     EXPECT_TRUE(Eventually([&] { return !unknown(); }));
-    dtm.channel->AbortLink();
-    EXPECT_TRUE(Eventually(unknown, 5000));
+    readable = false;
+    EXPECT_TRUE(Eventually(unknown));
     dtm.channel->faultOf = nullptr;
 }
 

@@ -82,8 +82,6 @@ TEST(FunctionDialogs, AnExportedFileCarriesTheParametersToAnotherInstance) {
 TEST(FunctionDialogs, AFailedTransferSaysSoAndLeavesTheFileAlone) {
     const TemporaryFolder folder;
     const std::wstring other = folder.Write(L"other.par", "no export");
-    const std::wstring readOnly = folder.Write(L"kept.par", "read-only");
-    SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
     const OpenFunction dialog(kImportExport);
     const auto& frame = dialog.dtm.frame;
 
@@ -94,11 +92,12 @@ TEST(FunctionDialogs, AFailedTransferSaysSoAndLeavesTheFileAlone) {
 
     EXPECT_THAT(dialog.Transfer(IDC_EXPORT, other), StartsWith("Nothing was exported"));
     frame->answerUser = [](const UserMessage&) { return L"buttonYes"; };
-    EXPECT_THAT(dialog.Transfer(IDC_EXPORT, readOnly), HasSubstr("could not be written"));
-    EXPECT_EQ(ReadFileBytes(other) + ReadFileBytes(readOnly), "no exportread-only");
-    EXPECT_EQ(FindFiles(folder.Path(), L"*").size(), 2u);
-    SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+    KernelHandle inUse(CreateFileW(other.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    EXPECT_THAT(dialog.Transfer(IDC_EXPORT, other), HasSubstr("could not be written"));
+    EXPECT_TRUE(ReadFileBytes(other) == "no export");
+    EXPECT_EQ(FindFiles(folder.Path(), L"*").size(), 1u);
 
+    inUse.reset();
     EXPECT_THAT(dialog.Transfer(IDC_EXPORT, other), StartsWith("The parameters were exported"));
     EXPECT_NE(ReadFileBytes(other), "no export");
 }
