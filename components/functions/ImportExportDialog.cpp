@@ -16,6 +16,10 @@ namespace {
 
 constexpr COLORREF kFailureColor = RGB(0xC0, 0x10, 0x10);
 
+bool Exists(const std::wstring& path) noexcept {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 std::wstring FullPath(const std::wstring& path) {
     std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
     full.resize(GetFullPathNameW(path.c_str(), full.size(), full.data(), nullptr));
@@ -45,8 +49,7 @@ bool MayReplace(IUnknown* dtm, const std::wstring& path) {
 ImportExportDialog::ImportExportDialog() : FunctionDialog(CLSID_ImportExportControl, IDD_IMPORT_EXPORT) {}
 
 auto ImportExportDialog::Export(IUnknown* dtm, const std::wstring& path) -> Outcome {
-    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES && !MayReplace(dtm, path))
-        return {true, L"Nothing was exported: " + path + L" already exists."};
+    if (Exists(path) && !MayReplace(dtm, path)) return {true, L"Nothing was exported: " + path + L" already exists."};
 
     const auto stream = CreateMemoryStream();
     VARIANT_BOOL ok = VARIANT_FALSE;
@@ -117,7 +120,10 @@ void ImportExportDialog::Browse() {
                           .lpstrTitle = L"Choose an existing or a new parameter file",
                           .Flags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR,
                           .lpstrDefExt = L"par"};
-    if (GetOpenFileNameW(&request)) SetItemText(IDC_FILE, path);
+    if (!GetOpenFileNameW(&request)) return;
+    // The system adds the extension only to find a file that exists.
+    const bool complete = request.nFileExtension || Exists(path);
+    SetItemText(IDC_FILE, complete ? path : path + std::wstring(L".") + request.lpstrDefExt);
 }
 
 // The DTM's questions and progress reports pump messages, so another click may arrive meanwhile.

@@ -62,7 +62,8 @@ Drawing::Drawing(const ComPtr<IUnknown>& control, SIZE size) {
     const auto view = Require<IViewObject>(control);
     const RECTL bounds{0, 0, size.cx, size.cy};
     const HDC recorder = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
-    const HRESULT drawn = view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, recorder, &bounds, nullptr, nullptr, 0);
+    const HRESULT drawn =
+        view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, recorder, &bounds, nullptr, nullptr, 0);
     const Owned<HENHMETAFILE, DeleteEnhMetaFile> recording(CloseEnhMetaFile(recorder));
     ThrowIfFailed(drawn);
     Player player{*this};

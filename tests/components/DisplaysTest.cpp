@@ -52,10 +52,14 @@ TEST(Scale, HasTicksAtRoundValues) {
         int steps;
         bool wholeNumbers;
         const wchar_t* labels;
-    } cases[] = {{{0, 100}, 5, false, L"0 20 40 60 80 100 "}, {{0, 100}, 4, false, L"0 50 100 "},
-                 {{-7, 13}, 4, false, L"-5 0 5 10 "},         {{-1, 10}, 3, false, L"0 5 10 "},
-                 {{0, 0.3}, 3, false, L"0 0.1 0.2 0.3 "},     {{0, 1}, 10, true, L"0 1 "},
-                 {{5, 5}, 10, false, L""},                    {{0, INFINITY}, 10, false, L""}};
+    } cases[] = {{{0, 100}, 5, false, L"0 20 40 60 80 100 "},
+                 {{0, 100}, 4, false, L"0 50 100 "},
+                 {{-7, 13}, 4, false, L"-5 0 5 10 "},
+                 {{-1, 10}, 3, false, L"0 5 10 "},
+                 {{0, 0.3}, 3, false, L"0 0.1 0.2 0.3 "},
+                 {{0, 1}, 10, true, L"0 1 "},
+                 {{5, 5}, 10, false, L""},
+                 {{0, INFINITY}, 10, false, L""}};
     for (const auto& [scale, steps, wholeNumbers, expected] : cases) {
         std::wstring labels;
         for (const Scale::Tick& tick : scale.Ticks(steps, wholeNumbers)) labels += tick.label + L" ";
@@ -69,8 +73,8 @@ TEST(Bar, FillsItsRangeUpToTheValueAndShowsTheTrueValueInFigures) {
         float low, high;
         LONG percent;
         const wchar_t* readout;
-    } cases[] = {{42.0f, 0, 100, 42, L"42.0"},   {30.0f, 20, 60, 25, L"30.0"}, {100.1f, 0, 50, 100, L"100.1"},
-                 {-20.0f, 0, 100, 0, L"-20.0"},  {30.0f, 50, 50, 0, L"30.0"},  {NAN, 0, 100, 0, L"\u2013"},
+    } cases[] = {{42.0f, 0, 100, 42, L"42.0"},  {30.0f, 20, 60, 25, L"30.0"}, {100.1f, 0, 50, 100, L"100.1"},
+                 {-20.0f, 0, 100, 0, L"-20.0"}, {30.0f, 50, 50, 0, L"30.0"},  {NAN, 0, 100, 0, L"\u2013"},
                  {{}, -100, 100, 0, L"\u2013"}};
     for (const auto& [value, low, high, percent, readout] : cases) {
         SCOPED_TRACE(::Describe(value));
@@ -86,12 +90,13 @@ TEST(Bar, FillsItsRangeUpToTheValueAndShowsTheTrueValueInFigures) {
 
 TEST(Trend, ScrollsWithTimeAndBreaksWhereNothingWasRead) {
     constexpr RECT kOnePixelPerSecond{0, 0, 120, 100};
-    const std::pair<int, std::optional<double>> samples[] = {{0, 10},  {5, 20},  {6, std::nullopt}, {7, 30},
-                                                             {8, 150}, {60, 40}, {61, 0}};
+    const std::pair<int, std::optional<double>> samples[] = {{0, 10},  {5, 20}, {6, std::nullopt}, {7, 30}, {8, 150},
+                                                             {60, 40}, {61, 0}};
     Trend trend;
     for (const auto& [second, value] : samples) trend.Add(second * 1000, value);
 
-    EXPECT_EQ(Describe(trend.Strokes(61'000, kOnePixelPerSecond, {}, false)), "59,90 64,80 |66,70 67,0 |119,60 120,100 |");
+    EXPECT_EQ(Describe(trend.Strokes(61'000, kOnePixelPerSecond, {}, false)),
+              "59,90 64,80 |66,70 67,0 |119,60 120,100 |");
     EXPECT_EQ(Describe(trend.Strokes(128'000, kOnePixelPerSecond, {}, true)), "0,0 |52,60 53,60 53,100 |");
     EXPECT_EQ(Describe(trend.Strokes(200'000, kOnePixelPerSecond, {}, false)), "");
 }

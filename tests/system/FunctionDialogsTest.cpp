@@ -88,7 +88,8 @@ TEST(FunctionDialogs, AFailedTransferSaysSoAndLeavesTheFileAlone) {
     EXPECT_THAT(dialog.Transfer(IDC_IMPORT, L""), StartsWith("Choose a file"));
     EXPECT_THAT(dialog.Transfer(IDC_IMPORT, other + L".missing"), HasSubstr("could not be read"));
     EXPECT_THAT(dialog.Transfer(IDC_IMPORT, other), HasSubstr("did not accept"));
-    EXPECT_THAT(dialog.Transfer(IDC_EXPORT, JoinPath(folder.Path(), L"no\\such.par")), HasSubstr("could not be written"));
+    EXPECT_THAT(dialog.Transfer(IDC_EXPORT, JoinPath(folder.Path(), L"no\\such.par")),
+                HasSubstr("could not be written"));
 
     EXPECT_THAT(dialog.Transfer(IDC_EXPORT, other), StartsWith("Nothing was exported"));
     frame->answerUser = [](const UserMessage&) { return L"buttonYes"; };
