@@ -36,6 +36,7 @@ private:
 }  // namespace
 
 DtmKernel::DtmKernel() : m_xml(kSchemaFiles, [this](const std::wstring& text) { Trace(text); }) {
+    m_lastDocumentDelivered.Set();
     m_progressGate.Set();
 }
 

@@ -103,6 +103,7 @@ private:
 
     DtmState m_eDtmState = dsCONSTRUCTING;
     std::deque<Transition> m_unreportedTransitions;
+    Event m_lastDocumentDelivered;
     Event m_stableState;
     Event m_progressGate;  // set while no report is on its way
     TraceQueue m_traces{*this};

@@ -10,6 +10,8 @@
 namespace {
 
 constexpr DWORD kStateDocumentWaitMs = 10000;
+// Runs out when the frame has the earlier document, and has caused this change from inside that call.
+constexpr DWORD kEarlierDocumentWaitMs = 2000;
 
 constexpr wchar_t kStateDocument[] =
     L"<?xml version=\"1.0\"?>\n"
@@ -38,15 +40,22 @@ std::optional<DtmEvent> ReachedEventOf(DtmState state) noexcept {
     return std::nullopt;
 }
 
+// Each document has a thread of its own, so it would overtake the one before it if it did not wait for that.
 class COnStateChangedWorker final : public CWorker {
 public:
-    COnStateChangedWorker(std::wstring document, const Event& delivered)
-        : m_document(std::move(document)), m_delivered(delivered.Handle()) {}
+    COnStateChangedWorker(std::wstring document, Event earlierDelivered, const Event& delivered)
+        : m_document(std::move(document)),
+          m_earlierDelivered(std::move(earlierDelivered)),
+          m_delivered(delivered.Handle()) {}
 
-    void Execute(const DtmLink& link) override { link.SendStateDocument(m_document); }
+    void Execute(const DtmLink& link) override {
+        WaitWithMessagePump(m_earlierDelivered.Handle(), kEarlierDocumentWaitMs);
+        link.SendStateDocument(m_document);
+    }
 
 private:
     std::wstring m_document;
+    Event m_earlierDelivered;
     Completion m_delivered;
 };
 
@@ -130,7 +139,7 @@ void DtmKernel::NotifyStateTransition(Transition transition) {
     if (!previous || !current || transition.from == transition.to) return;
 
     const Event delivered;
-    RunWorker(std::make_unique<COnStateChangedWorker>(FormatBSTR(kStateDocument, previous, current), delivered));
+    RunWorker(std::make_unique<COnStateChangedWorker>(FormatBSTR(kStateDocument, previous, current), std::exchange(m_lastDocumentDelivered, delivered), delivered));
     WaitWithMessagePump(delivered.Handle(), kStateDocumentWaitMs);
 }
 

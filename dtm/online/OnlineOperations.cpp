@@ -76,13 +76,16 @@ CATCH_AS_HRESULT
 template <class Read>
 HRESULT OnlineOperations::ReadUnderLock(const Read& read) {
     if (State() != dsONLINE) Throw(E_FAIL);
-    const ScopedDataSetLock lock(*this);
-    if (!HoldsDataSetLock()) Throw(E_FAIL);
-
-    const ScopeExit endProgress([&] { ReportProgress({}, 0, false); });
-    const auto change = OneDataSetChange(ParameterHandler());
-    const auto running = ParameterHandler().MarkTransferRunning();
-    return SUCCEEDED(Attempt(read)) ? S_OK : E_FAIL;
+    HRESULT result;
+    {
+        const ScopedDataSetLock lock(*this);
+        if (!HoldsDataSetLock()) Throw(E_FAIL);
+        const auto change = OneDataSetChange(ParameterHandler());
+        const auto running = ParameterHandler().MarkTransferRunning();
+        result = Attempt(read);
+    }
+    ReportProgress({}, 0, false);
+    return SUCCEEDED(result) ? S_OK : E_FAIL;
 }
 
 HRESULT OnlineOperations::UploadParameterList(const std::wstring& cancelName) {

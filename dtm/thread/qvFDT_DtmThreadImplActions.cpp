@@ -104,9 +104,9 @@ void CqvFDT_DtmThreadImpl::ReportChangedFunctions() {
 }
 
 void CqvFDT_DtmThreadImpl::ReportReleasedCommunication() {
-    for (int poll = 0; poll < kOfflinePolls; ++poll) {
-        if (m_link.State() == dsCOMMUNICATIONSET)
-            return m_link.NotifyFrame(&IFrameDtmEvents::OnPreparedToReleaseCommunication);
+    for (int poll = 0; m_link.State() != dsCOMMUNICATIONSET; ++poll) {
+        if (poll == kOfflinePolls) return;
         PauseWithMessagePump(kOfflinePollPeriodMs);
     }
+    m_link.NotifyFrame(&IFrameDtmEvents::OnPreparedToReleaseCommunication);
 }

@@ -77,6 +77,29 @@ TEST(LostLink, ALinkLostWhileItIsBeingAnnouncedIsReportedInOrder) {
     page->Close();
 }
 
+TEST(LostLink, OneStateDocumentNeverOvertakesAnother) {
+    DtmUnderTest dtm;
+    dtm.SetUpNew();
+    const auto base = dtm.As<IqvFdtBaseDTM>();
+    const auto page = Create<StandInPage>(dtm, L"page");
+    page->Open();
+    base->SetDtmState(dsCOMMUNICATIONSET);
+
+    // The second change comes in as soon as the DTM waits for the delivery of the first.
+    Scheduler later;
+    page->onState = [&](long state) {
+        if (state == dsGOINGONLINE) later.After(0, [&] { base->SetDtmState(dsCOMMUNICATIONSET); });
+    };
+
+    for (int round = 0; round < 40; ++round) {
+        dtm.frame->calls.clear();
+        base->SetDtmState(dsGOINGONLINE);
+        ASSERT_THAT(Reports(dtm), ElementsAre(L"communicationSet>goingOnline", L"goingOnline>communicationSet"));
+    }
+    page->Close();
+    EXPECT_EQ(Verdict(dtm, &IDtm::ReleaseCommunication), kAccepted);
+}
+
 TEST(KeepAlive, AnIdleConnectionCarriesOneReadEveryFiveSeconds) {
     DtmUnderTest dtm;
     dtm.SetUpNew();
