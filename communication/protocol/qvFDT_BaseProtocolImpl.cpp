@@ -13,7 +13,7 @@
 
 bool CqvFDT_BaseProtocolImpl::Init(IUnknown* dtm) noexcept {
     if (m_handler) return true;
-    m_handler = Query<IqvFdtParameterHandler4>(dtm);
+    m_handler = Query<IqvFdtParameterHandler4>(dtm).Get();
     if (!m_handler) return false;
     // With an incomplete table, the requests for the missing parameters fail one by one.
     Attempt([this] { BuildAddressTable(); });
@@ -22,7 +22,7 @@ bool CqvFDT_BaseProtocolImpl::Init(IUnknown* dtm) noexcept {
 
 void CqvFDT_BaseProtocolImpl::Terminate() noexcept {
     m_protocolId.clear();
-    m_handler.Reset();
+    m_handler = nullptr;
 }
 
 void CqvFDT_BaseProtocolImpl::BuildAddressTable() {

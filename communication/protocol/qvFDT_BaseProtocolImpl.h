@@ -45,7 +45,7 @@ public:
     // The bus category: 36 characters, upper case, without braces. Empty after Terminate.
     const std::wstring& ProtocolId() const noexcept { return m_protocolId; }
 
-    // Holds a reference to the DTM until Terminate. False when it has no parameter handler; a second call does nothing.
+    // The caller keeps the DTM alive until Terminate. False without a parameter handler; a second call does nothing.
     bool Init(IUnknown* dtm) noexcept;
     void Terminate() noexcept;
 
@@ -124,7 +124,7 @@ protected:
     // A copy, so that it outlives a table that is built anew while the parameter model is being told of a result.
     std::optional<SProtocolRecord> FindRecord(const VARIANT& id) const;
 
-    bool IsInitialized() const noexcept { return m_handler.Get() != nullptr; }
+    bool IsInitialized() const noexcept { return m_handler != nullptr; }
     // Throws the given code before Init and after Terminate.
     ComPtr<IqvFdtParameterHandler4> Handler(HRESULT missing = E_NOINTERFACE) const;
     CFdtVariant GetInfo(ULONG id, ULONG mask) const;
@@ -150,6 +150,6 @@ private:
     bool HasAccess(ULONG id, ULONG flag) const;
 
     std::wstring m_protocolId;
-    ComPtr<IqvFdtParameterHandler4> m_handler;
+    IqvFdtParameterHandler4* m_handler = nullptr;  // not counted: the DTM owns a protocol object itself
     AddressTable m_table;
 };

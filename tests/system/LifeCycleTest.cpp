@@ -1,3 +1,4 @@
+#include "interfaces/Communication.h"
 #include "parameters/ParameterFlags.h"
 #include "parameters/ParameterIds.h"
 #include "support/ListStore.h"
@@ -246,6 +247,73 @@ TEST(LifeCycle, NothingIsLeftAfterTheLastRelease) {
     EXPECT_EQ(DllCanUnload(), S_OK);
     CoFreeUnusedLibrariesEx(0, 0);
     EXPECT_EQ(GetModuleHandleW(L"VK_6930_FF.dll"), nullptr);
+}
+
+// Whatever the state lets through of this makes the DTM consult its protocol, which knows the DTM in turn.
+void AskForEveryDocument(const HostedDtm& dtm) {
+    Bstr document;
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    dtm.As<IDtmParameter>()->GetParameters(Bstr(L"FDT"), document.Receive());
+    dtm.As<IDtmSingleInstanceDataAccess>()->GetItemList(document.Receive());
+    dtm.As<IqvFdtCommClientParameterProtocol>()->GetBusInformation(document.Receive(), &ok);
+    dtm.As<IDtmSingleDeviceDataAccess>()->ItemListRequest(Bstr(L"list"));
+}
+
+TEST(LifeCycle, NoRoadLeavesTheDtmHoldingItself) {
+    using Step = std::function<void(HostedDtm&)>;
+    std::vector<BYTE> image;
+    const Step save = [&](HostedDtm& dtm) { image = dtm.Save(); };
+    const Step load = [&](HostedDtm& dtm) { dtm.Load(image); };
+    const Step prepare = [](HostedDtm& dtm) { EXPECT_EQ(Verdict(dtm, &IDtm::PrepareToRelease), kAccepted); };
+    const std::vector<Step> roads[] = {
+        {&HostedDtm::SetUpNew, save, prepare},
+        {&HostedDtm::InitNewDataSet},
+        {load},
+        {&HostedDtm::InitNewDataSet, &HostedDtm::SetEnvironment, prepare},
+        {load, &HostedDtm::SetEnvironment, &HostedDtm::Configure, prepare, load},
+    };
+    for (const auto& road : roads) {
+        {
+            HostedDtm dtm;
+            for (const Step& step : road) {
+                step(dtm);
+                AskForEveryDocument(dtm);
+            }
+        }
+        ASSERT_EQ(DllCanUnload(), S_OK) << "road " << &road - roads;
+    }
+}
+
+TEST(LifeCycle, AReleasedInstanceCanBeSetUpAgain) {
+    DtmUnderTest dtm;
+    const auto parameters = [&] {
+        Bstr document;
+        EXPECT_EQ(dtm.As<IDtmParameter>()->GetParameters(Bstr(L"FDT"), document.Receive()), S_OK);
+        return document.Text();
+    };
+    const auto items = [&] {
+        Bstr document;
+        EXPECT_EQ(dtm.As<IDtmSingleInstanceDataAccess>()->GetItemList(document.Receive()), S_OK);
+        return document.Text();
+    };
+    dtm.SetUpNew();
+    const auto image = dtm.Save();
+    const std::wstring before = parameters() + items();
+    ASSERT_EQ(Verdict(dtm, &IDtm::PrepareToRelease), kAccepted);
+
+    dtm.SetUpStored(image);
+    EXPECT_TRUE(parameters() + items() == before);
+    dtm.Connect();
+    EXPECT_TRUE(dtm.Upload());
+}
+
+TEST(LifeCycle, AProgressReportThatTheFrameRefusesDoesNotHoldUpTheNext) {
+    DtmUnderTest dtm;
+    dtm.SetUpNew();
+    dtm.frame->onCall = [](const FrameCall&) { Throw(E_FAIL); };
+    for (int report = 0; report < 2; ++report)
+        EXPECT_EQ(dtm.As<IqvFdtBaseDTM>()->ShowProgress(Bstr(L""), 0, VARIANT_FALSE), S_OK);
+    EXPECT_TRUE(Eventually([&] { return dtm.frame->CountOf("OnProgress") == 2; }));
 }
 
 TEST(LifeCycle, ADeviceThatAnswersDuringTheReleaseDoesNotKeepTheDtmAlive) {
