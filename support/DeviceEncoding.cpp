@@ -98,10 +98,7 @@ std::optional<std::wstring> VariantToHexBSTR(const VARIANT& value, ULONG order) 
 
 CFdtVariant BytesToVariant(std::span<const BYTE> bytes, VARTYPE type, ULONG order) {
     if (bytes.empty()) Throw(E_INVALIDARG);
-    if (type == VT_UI4 && !(order & kLeastSignificantFirst) && bytes.size() != sizeof(ULONG)) {
-        if (bytes.size() > sizeof(ULONG)) Throw(E_INVALIDARG);
-        return BusNumber(bytes);
-    }
+    if (type == VT_UI4 && !(order & kLeastSignificantFirst) && bytes.size() < sizeof(ULONG)) return BusNumber(bytes);
     if (const size_t size = PlainSize(type)) {
         if (bytes.size() < size) Throw(E_INVALIDARG);
         CFdtVariant value;

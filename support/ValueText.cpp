@@ -82,13 +82,9 @@ std::optional<CFdtVariant> ParseBytes(const std::wstring& text) {
     std::wstring digits = RemoveChars(text, L" .,:;");
     if (digits.size() % 2) digits += L'0';
 
-    std::vector<BYTE> bytes;
-    for (size_t at = 0; at < digits.size(); at += 2) {
-        const auto high = HexDigitValue(digits[at]), low = HexDigitValue(digits[at + 1]);
-        if (!high || !low) return std::nullopt;
-        bytes.push_back(static_cast<BYTE>(*high << 4 | *low));
-    }
-    return MakeByteArray(bytes);
+    const auto bytes = HexBSTRToBytes(digits);
+    if (!bytes) return std::nullopt;
+    return MakeByteArray(*bytes);
 }
 
 std::optional<CFdtVariant> As(CFdtVariant value, VARTYPE type) {

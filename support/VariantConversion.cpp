@@ -146,8 +146,10 @@ size_t IntegerWidth(VARTYPE type) {
 }
 
 bool Equal(const VARIANT& a, const VARIANT& b) {
-    if (const size_t width = IntegerWidth(a.vt))
-        return width == IntegerWidth(b.vt) && memcmp(&a.llVal, &b.llVal, width) == 0;
+    if (const size_t width = IntegerWidth(a.vt); width && IntegerWidth(b.vt)) {
+        return width == IntegerWidth(b.vt) ? memcmp(&a.llVal, &b.llVal, width) == 0
+                                           : VariantToBSTR(a) == VariantToBSTR(b);
+    }
     if (a.vt == VT_DATE) return VariantToBSTR(a) == VariantToBSTR(b);
     if (a.vt != b.vt) return false;
     switch (a.vt) {

@@ -36,5 +36,6 @@ bool VariantToBool(const VARIANT& value);
 std::wstring VariantToBSTR(const VARIANT& value);
 ComPtr<IUnknown> VariantToUnknown(const VARIANT& value);
 
-// Integers of one width are equal when their bits are, whatever their signs; other values need the same type.
+// Integers of one width are equal when their bits are, whatever their signs, and those of different widths when their
+// values are. Other values need the same type.
 bool IsEqualVariant(const VARIANT& a, const VARIANT& b) noexcept;

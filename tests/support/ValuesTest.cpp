@@ -56,8 +56,8 @@ TEST(Conversion, SixtyFourBitIntegersPassThroughDecimalExactly) {
     EXPECT_EQ(THROWN_BY(Converted(negative, VT_UI8)), DISP_E_OVERFLOW);
 }
 
-TEST(Conversion, EqualityIgnoresOnlyTheSignOfAnInteger) {
-    const std::pair<CFdtVariant, CFdtVariant> equal[] = {{5L, 5UL},
+TEST(Conversion, EqualityIgnoresOnlyTheTypeOfAnInteger) {
+    const std::pair<CFdtVariant, CFdtVariant> equal[] = {{5L, 5UL}, {USHORT{5}, 5L}, {-2L, short{-2}},
                                                          {L"", static_cast<const wchar_t*>(nullptr)},
                                                          {Bytes({1, 2}), Bytes({1, 2})},
                                                          {}},
@@ -99,6 +99,7 @@ TEST(DeviceEncoding, ValuesMakeTheRoundTripInEveryByteOrder) {
 
 TEST(DeviceEncoding, DecodesShortFormsAndRefusesTheRest) {
     EXPECT_EQ(Describe(HexBSTRToVariant(L"0102", VT_UI4)), "UI4 258");
+    EXPECT_EQ(Describe(HexBSTRToVariant(L"00000102FF", VT_UI4)), "UI4 258");
     EXPECT_EQ(Describe(HexBSTRToVariant(L"4100FF42", VT_BSTR)), "BSTR A  B");
     EXPECT_EQ(Describe(HexBSTRToVariant(L"0036EE800002", VT_DATE)), "DATE 01/03/1984 01:00:00");
     EXPECT_EQ(Describe(HexBSTRToVariant(L"1B58050C180C18", VT_DATE)), "DATE 12/24/2024 12:05:07");
