@@ -139,7 +139,8 @@ void DtmKernel::NotifyStateTransition(Transition transition) {
     if (!previous || !current || transition.from == transition.to) return;
 
     const Event delivered;
-    RunWorker(std::make_unique<COnStateChangedWorker>(FormatBSTR(kStateDocument, previous, current), std::exchange(m_lastDocumentDelivered, delivered), delivered));
+    RunWorker(std::make_unique<COnStateChangedWorker>(FormatBSTR(kStateDocument, previous, current),
+                                                      std::exchange(m_lastDocumentDelivered, delivered), delivered));
     WaitWithMessagePump(delivered.Handle(), kStateDocumentWaitMs);
 }
 

@@ -3,7 +3,7 @@
 #include "dtm/thread/qvFDT_ThreadManagerImpl.h"
 #include "host/FrameContainer.h"
 #include "platform/Wait.h"
-#include "tests/common/Testing.h"
+#include "tests/common/DtmUnderTest.h"
 
 namespace {
 
@@ -73,6 +73,39 @@ TEST(DtmThread, NoMessageIsLostOrOvertakenWhileTheThreadWaitsInACall) {
 
     for (size_t i = 0; i < frame->calls.size(); ++i) EXPECT_EQ(frame->calls[i].arguments[0], std::to_wstring(i));
     EXPECT_EQ(close(0), E_FAIL);
+}
+
+TEST(DtmThread, EachNoticeReachesItsOwnCallbackOfTheFrame) {
+    DtmUnderTest dtm;
+    CqvFDT_ThreadManagerImpl manager;
+    ASSERT_EQ(manager.StartThread(nullptr), S_OK);
+    const std::pair<DtmThreadMessage, Variant> messages[] = {
+        {ATTACH_DTM, dtm.As<IUnknown>().Get()},
+        {ATTACH_FRAME, dtm.frame->ControllingUnknown()},
+        {NOTIFY_FRAME_SIGNAL, {}},
+        {NOTIFY_FRAME_TEXT, L"channel"},
+        {NOTIFY_FRAME_TEXT_2, L"call"},
+        {NO_ACTION, {}},
+        {PARAMETER_CHANGED, L"dropped before the DTM is initialised"},
+        {STATE_DOCUMENT, L"states"},
+    };
+    for (const auto& [id, param] : messages) EXPECT_EQ(manager.PostDtmMessage(id, param), S_OK) << id;
+    manager.StopThread();
+
+    std::vector<std::string> heard;
+    for (const FrameCall& call : dtm.frame->calls)
+        heard.push_back(call.method + (call.arguments.empty() ? "" : " " + ToAnsi(call.arguments[0])));
+    EXPECT_THAT(heard, testing::ElementsAre("OnNavigation", "OnChannelFunctionChanged channel", "OnPrint call",
+                                            "OnStateChanged states"));
+}
+
+TEST(DtmThread, AThreadKeepsTheModuleLockedUntilItEnds) {
+    const Event go;
+    const ApartmentThread thread([go] { WaitWithMessagePumpInfinite(go.Handle()); });
+    EXPECT_TRUE(Module::IsLocked());
+    go.Set();
+    WaitWithMessagePumpInfinite(thread.Handle());
+    EXPECT_FALSE(Module::IsLocked());
 }
 
 }  // namespace

@@ -62,6 +62,11 @@ TEST_F(Server, RegistersItselfMarksTheCatalogueAndLeavesNothingBehind) {
     for (const CATID& category : {CATID_FdtDtm, CATID_FdtDevice, CATID_FdtFFH1})
         EXPECT_TRUE(HasKey(dtmKey + L"\\Implemented Categories\\" + GuidInBraces(category)));
     EXPECT_EQ(Registered(L"CLSID\\" + GuidInBraces(CLSID_TreePPFrame) + L"\\MiscStatus\\1"), L"131473");
+    for (const auto& [control, bitmap] :
+         {std::pair{CLSID_MyActiveX_test, 106}, {CLSID_TreePPFrame, 109}, {CLSID_TreePPFrame2, 190}}) {
+        EXPECT_EQ(Registered(L"CLSID\\" + GuidInBraces(control) + L"\\ToolboxBitmap32"), FormatBSTR(L"%s, %d", path, bitmap));
+        EXPECT_TRUE(FindResourceW(library.get(), MAKEINTRESOURCEW(bitmap), RT_BITMAP));
+    }
     EXPECT_TRUE(HasKey(ownLibrary));
     EXPECT_FALSE(HasKey(L"Interface\\" + GuidInBraces(IID_IDtm))) << "the FDT interfaces belong to the frame";
 

@@ -57,7 +57,9 @@ TEST(Conversion, SixtyFourBitIntegersPassThroughDecimalExactly) {
 }
 
 TEST(Conversion, EqualityIgnoresOnlyTheTypeOfAnInteger) {
-    const std::pair<CFdtVariant, CFdtVariant> equal[] = {{5L, 5UL}, {USHORT{5}, 5L}, {-2L, short{-2}},
+    const std::pair<CFdtVariant, CFdtVariant> equal[] = {{5L, 5UL},
+                                                         {USHORT{5}, 5L},
+                                                         {-2L, short{-2}},
                                                          {L"", static_cast<const wchar_t*>(nullptr)},
                                                          {Bytes({1, 2}), Bytes({1, 2})},
                                                          {}},
