@@ -64,7 +64,8 @@ TEST_F(Server, RegistersItselfMarksTheCatalogueAndLeavesNothingBehind) {
     EXPECT_EQ(Registered(L"CLSID\\" + GuidInBraces(CLSID_TreePPFrame) + L"\\MiscStatus\\1"), L"131473");
     for (const auto& [control, bitmap] :
          {std::pair{CLSID_MyActiveX_test, 106}, {CLSID_TreePPFrame, 109}, {CLSID_TreePPFrame2, 190}}) {
-        EXPECT_EQ(Registered(L"CLSID\\" + GuidInBraces(control) + L"\\ToolboxBitmap32"), FormatBSTR(L"%s, %d", path, bitmap));
+        EXPECT_EQ(Registered(L"CLSID\\" + GuidInBraces(control) + L"\\ToolboxBitmap32"),
+                  FormatBSTR(L"%s, %d", path, bitmap));
         EXPECT_TRUE(FindResourceW(library.get(), MAKEINTRESOURCEW(bitmap), RT_BITMAP));
     }
     EXPECT_TRUE(HasKey(ownLibrary));
