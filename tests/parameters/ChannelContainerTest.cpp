@@ -43,7 +43,7 @@ public:
     STDMETHODIMP Notify(VARIANT id, VARIANT value) override { return Note(Describe(id) + ": " + Describe(value)); }
     STDMETHODIMP Notify2(VARIANT id, VARIANT) override { return Note(Describe(id)); }
 
-    STDMETHODIMP SetData(BSTR, VARIANT) override { return Note("data"); }
+    STDMETHODIMP SetData(BSTR data, VARIANT value) override { return Note(ToAnsi(data) + " " + Describe(value)); }
     STDMETHODIMP GetModuleIndex(long* index) override { return *index = moduleIndex, S_OK; }
     STDMETHODIMP GetParameterText(BSTR* answer) override { return *answer = Bstr(text).Detach(), S_OK; }
     STDMETHODIMP SetParameterText(BSTR given) override { return text = given, S_OK; }
@@ -230,6 +230,18 @@ TEST_F(Channels, ALoadReplacesTheChannelsOnlyWhenTheWholeBlockIsThere) {
     dtm->Own(L"own").health = STG_E_MEDIUMFULL;
     EXPECT_EQ(THROWN_BY(Saved()), STG_E_MEDIUMFULL);
     EXPECT_FALSE(ok);
+}
+
+TEST_F(Channels, OnlyAStoredChannelThatHasDataIsHandedIt) {
+    const auto entry = [](const wchar_t* name, std::optional<std::wstring> data, ULONG value) {
+        return ChannelEntry{name, ParseClassId(kOwnClass), data, value, Create<OwnChannel>()->KeepAlive()};
+    };
+    const auto block = CreateMemoryStream();
+    ChannelSet::Write(block.Get(), {entry(L"module", L"slot", 3), entry(L"plain", {}, 0)}, /*clearDirty=*/true);
+    ASSERT_EQ(dtm->LoadChannels(CreateMemoryStream(ContentOf(block.Get())).Get(), &ok), S_OK);
+    ASSERT_EQ(dtm->RegisterChannelObjects(&ok), S_OK);
+    EXPECT_THAT(dtm->Own(L"module").calls, ElementsAre("dtm", "frame", "module", "UI4 9984: I4 1033", "slot UI4 3"));
+    EXPECT_THAT(dtm->Own(L"plain").calls, ElementsAre("dtm", "frame", "plain", "UI4 9984: I4 1033"));
 }
 
 TEST_F(Channels, TheChangeDocumentBringsAnotherInstanceInStep) {

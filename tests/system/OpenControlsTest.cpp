@@ -140,6 +140,18 @@ TEST_F(OpenControls, TheFrameIsAskedToCloseFunctionsButNeverPages) {
     EXPECT_EQ(closed, L"ac");
 }
 
+TEST_F(OpenControls, AFrameThatClosesThemAllAtTheFirstRequestDoesNotFailTheRelease) {
+    Start(L"a", kGeneral);
+    Start(L"c", kImportExport);
+    dtm.frame->controlClosers[L"a"] = [&] {
+        Finish(L"a");
+        Finish(L"c");
+    };
+    dtm.Release();
+    EXPECT_EQ(dtm.State(), dsPREPARED_TO_RELEASE);
+    EXPECT_EQ(dtm.frame->CountOf("CloseActiveXControlRequest"), 1u);
+}
+
 TEST_F(OpenControls, TheirStartAndEndAreAudited) {
     VARIANT_BOOL ok = VARIANT_FALSE;
     dtm.As<IqvFdtAuditTrail>()->Transaction(VARIANT_TRUE, &ok);
