@@ -1,11 +1,12 @@
 #include "dtm/documents/qvFDT_DtmParameterImpl.h"
 
-#include "dtm/documents/DataSetChange.h"
 #include "dtm/documents/ExportedVariables.h"
 #include "dtm/documents/FrameDocument.h"
+#include "dtm/documents/ScopedDataSetLock.h"
 #include "interfaces/Channels.h"
 #include "interfaces/Communication.h"
 #include "interfaces/DtmServices.h"
+#include "parameters/qvFDT_ParameterHandlerImpl.h"
 #include "support/xml/XmlQuery.h"
 #include "support/xml/qvFDTXMLHandlerImpl.h"
 
@@ -80,7 +81,7 @@ void CqvFDT_DtmParameterImpl::ApplyExportedVariables(const XmlDocument& document
     const auto variables = ReadExportedVariables(document, parameters);
 
     // The bus information is the last that can be refused and the first that is stored: the protocol does both at once.
-    const auto change = OneDataSetChange(parameters);
+    const HandlerBracket modification(parameters);
     if (const auto protocol = Self<IqvFdtCommClientParameterProtocol>()) {
         VARIANT_BOOL accepted = VARIANT_FALSE;
         ThrowIfFailed(protocol->SetBusInformation(document.Get(), &accepted));

@@ -1,6 +1,6 @@
 #include "dtm/documents/qvFDT_ImportExportImpl.h"
 
-#include "dtm/documents/DataSetChange.h"
+#include "parameters/qvFDT_ParameterHandlerImpl.h"
 #include "support/StreamRecords.h"
 
 namespace {
@@ -32,7 +32,7 @@ STDMETHODIMP CqvFDT_ImportExportImpl::Import(IStream* stream, VARIANT_BOOL* ok) 
     return TransferOffline(*this, stream, ok, [&] {
         const std::wstring document = ReadStringRecord(stream).value_or(L"");
         CqvFDT_ParameterHandlerImpl& parameters = ParameterHandler();
-        const auto change = OneDataSetChange(parameters);
+        const HandlerBracket modification(parameters);
         if (parameters.ImportParametersDocument(document, L"Import")) parameters.MarkDataSetModified();
     });
 }

@@ -1,9 +1,10 @@
 #include "dtm/documents/qvFDT_InstanceDataAccessImpl.h"
 
-#include "dtm/documents/DataSetChange.h"
 #include "dtm/documents/FrameDocument.h"
 #include "dtm/documents/ItemInfo.h"
 #include "dtm/documents/ItemList.h"
+#include "dtm/documents/ScopedDataSetLock.h"
+#include "parameters/qvFDT_ParameterHandlerImpl.h"
 
 namespace {
 

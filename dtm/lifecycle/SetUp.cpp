@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "communication/Answers.h"
-#include "dtm/documents/DataSetChange.h"
 #include "dtm/lifecycle/DtmLifeCycle.h"
 #include "dtm/lifecycle/WorkingCopies.h"
 #include "interfaces/Channels.h"
+#include "parameters/qvFDT_ParameterHandlerImpl.h"
 #include "support/xml/XmlQuery.h"
 
 namespace {
@@ -160,7 +160,7 @@ STDMETHODIMP DtmLifeCycle::Config(BSTR userInformation, VARIANT_BOOL* ok) noexce
 
     auto& parameters = ParameterHandler();
     Attempt([&] {
-        const auto change = OneDataSetChange(parameters);
+        const HandlerBracket modification(parameters);
         parameters.RecalculateRelations(ValueSource::DataSet);
     });
     for (const ParameterId id : parameters.ParameterIds()) parameters.RevalidateParameter(id);

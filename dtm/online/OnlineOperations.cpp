@@ -1,8 +1,9 @@
 #include "dtm/online/OnlineOperations.h"
 
 #include "communication/Answers.h"
-#include "dtm/documents/DataSetChange.h"
+#include "dtm/documents/ScopedDataSetLock.h"
 #include "interfaces/Communication.h"
+#include "parameters/qvFDT_ParameterHandlerImpl.h"
 #include "platform/Debugger.h"
 #include "platform/Wait.h"
 #include "support/VariantArrays.h"
@@ -80,7 +81,7 @@ HRESULT OnlineOperations::ReadUnderLock(const Read& read) {
     {
         const ScopedDataSetLock lock(*this);
         if (!HoldsDataSetLock()) Throw(E_FAIL);
-        const auto change = OneDataSetChange(ParameterHandler());
+        const HandlerBracket modification(ParameterHandler());
         const auto running = ParameterHandler().MarkTransferRunning();
         result = Attempt(read);
     }

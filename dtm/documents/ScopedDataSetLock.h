@@ -1,7 +1,6 @@
 #pragma once
 
 #include "dtm/DtmContext.h"
-#include "parameters/qvFDT_ParameterHandlerImpl.h"
 
 // Asks the frame for the data-set lock for the length of a scope. The frame may refuse: see HoldsDataSetLock.
 class [[nodiscard]] ScopedDataSetLock {
@@ -14,9 +13,3 @@ public:
 private:
     DtmContext& m_dtm;
 };
-
-// Makes one change, with one request to save, of all that happens while the result lives.
-[[nodiscard]] inline auto OneDataSetChange(CqvFDT_ParameterHandlerImpl& parameters) {
-    parameters.BracketModification(true);
-    return ScopeExit([&parameters] { parameters.BracketModification(false); });
-}
