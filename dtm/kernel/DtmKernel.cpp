@@ -10,6 +10,8 @@ namespace {
 
 constexpr DWORD kStableStateWaitMs = 60000;
 constexpr DWORD kConnectRequestWaitMs = 60000;
+// Runs out when the frame pumps messages while it shows the earlier report, and this one arises in there.
+constexpr DWORD kProgressGateWaitMs = 5000;
 
 constexpr const wchar_t* kSchemaFiles[] = {
     L"DTMInformationSchema.xml",     L"DTMInitSchema.xml",         L"DTMParameterSchema.xml",
@@ -87,7 +89,7 @@ CATCH_AS_HRESULT
 HRESULT DtmKernel::ReportProgress(const std::wstring& text, long percent, bool running) noexcept try {
     RETURN_IF_NULL(Setup().container, E_FAIL);
     if (running && !m_progressGate.IsSet()) return S_OK;
-    WaitWithMessagePumpInfinite(m_progressGate.Handle());
+    WaitWithMessagePump(m_progressGate.Handle(), kProgressGateWaitMs);
 
     const SProgressEvent report(text, static_cast<short>(percent), running);
     auto worker = std::make_unique<CProgressMessageWorker>(report, m_progressGate);

@@ -311,9 +311,22 @@ TEST(LifeCycle, AProgressReportThatTheFrameRefusesDoesNotHoldUpTheNext) {
     DtmUnderTest dtm;
     dtm.SetUpNew();
     dtm.frame->onCall = [](const FrameCall&) { Throw(E_FAIL); };
-    for (int report = 0; report < 2; ++report)
-        EXPECT_EQ(dtm.As<IqvFdtBaseDTM>()->ShowProgress(Bstr(L""), 0, VARIANT_FALSE), S_OK);
-    EXPECT_TRUE(Eventually([&] { return dtm.frame->CountOf("OnProgress") == 2; }));
+    // A running report is dropped for as long as the one before it counts as on its way.
+    EXPECT_TRUE(Eventually([&] {
+        dtm.As<IqvFdtBaseDTM>()->ShowProgress(Bstr(L""), 50, VARIANT_TRUE);
+        return dtm.frame->CountOf("OnProgress") >= 2;
+    }));
+}
+
+TEST(LifeCycle, AProgressReportFromInsideTheFramesCallbackDoesNotWaitForEver) {
+    DtmUnderTest dtm;
+    dtm.SetUpNew();
+    const auto report = [&] { dtm.As<IqvFdtBaseDTM>()->ShowProgress(Bstr(L""), 0, VARIANT_FALSE); };
+    dtm.frame->onCall = [&](const FrameCall& call) {
+        if (call.method == "OnProgress" && dtm.frame->CountOf("OnProgress") == 1) report();
+    };
+    report();
+    EXPECT_TRUE(Eventually([&] { return dtm.frame->CountOf("OnProgress") == 2; }, 30000));
 }
 
 TEST(LifeCycle, ADeviceThatAnswersDuringTheReleaseDoesNotKeepTheDtmAlive) {
