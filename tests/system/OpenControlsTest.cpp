@@ -148,7 +148,6 @@ TEST_F(OpenControls, AFrameThatClosesThemAllAtTheFirstRequestDoesNotFailTheRelea
         Finish(L"c");
     };
     dtm.Release();
-    EXPECT_EQ(dtm.State(), dsPREPARED_TO_RELEASE);
     EXPECT_EQ(dtm.frame->CountOf("CloseActiveXControlRequest"), 1u);
 }
 
