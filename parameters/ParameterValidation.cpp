@@ -1,8 +1,8 @@
 #include "parameters/ParameterValidation.h"
 
 #include "platform/Com.h"
-#include "support/DisplayText.h"
 #include "support/Enumerations.h"
+#include "support/ValueText.h"
 #include "support/VarTypes.h"
 #include "support/VariantConversion.h"
 #include "support/xml/XmlQuery.h"
@@ -79,17 +79,10 @@ bool Fits(const ParInfo& record, const VARIANT& value, const VARIANT& typed) {
     }
 }
 
+// Values that cannot be shown are compared as they are.
 bool LooksAlike(const VARIANT& a, const VARIANT& b, LCID language) {
-    if (IsEqualVariant(a, b)) return true;
-    if (!IsFloat(a.vt)) return false;
-    bool alike = false;
-    const HRESULT shown = Attempt([&] {
-        const SNumberFormat format = InitNumberFormat(language);
-        alike = FormatNumberForDisplay(a, format) == FormatNumberForDisplay(b, format);
-    });
-    // What is no number cannot be shown, and equals nothing but its own bits.
-    if (FAILED(shown))
-        return a.vt == b.vt && !memcmp(&a.llVal, &b.llVal, a.vt == VT_R4 ? sizeof(float) : sizeof(double));
+    bool alike = IsEqualVariant(a, b);
+    if (!alike) Attempt([&] { alike = IsSameValue(a, b, a.vt, language); });
     return alike;
 }
 

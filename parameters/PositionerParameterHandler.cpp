@@ -92,9 +92,13 @@ CFdtVariant PositionerParameterHandler::GetRelatedValue(const Relation& relation
     const ParameterId mirror = lock ? par::WriteLockMirror : par::AOModeMirror;
     const auto byteOf = [&](ParameterId id) { return ByteOf(lock ? GetDeviceValue(id) : PresentValue(id)); };
 
-    if (const BYTE value = byteOf(trigger); value != byteOf(mirror)) {
-        if (DeviceIsOnline()) SetMember(mirror, PARINFO_DEVICE_VALUE, value);
-        Attempt([&] { StoreValue(mirror, value); });
-    }
+    const BYTE value = byteOf(trigger);
+    if (value == byteOf(mirror)) return {};
+
+    // Storing a lock that the data set remembers from an earlier connection sets off no relation.
+    const bool remembered = lock && value == ByteOf(GetValue(mirror));
+    if (DeviceIsOnline()) SetMember(mirror, PARINFO_DEVICE_VALUE, value);
+    Attempt([&] { StoreValue(mirror, value); });
+    if (remembered) EvaluateExpression(mirror, ValueSource::Device);
     return {};
 }

@@ -14,7 +14,6 @@ void KeepFailure(HRESULT& kept, HRESULT result) {
 
 }  // namespace
 
-// Every update and relation has its turn; the last failure is the result.
 HRESULT CqvFDT_ParameterHandlerImpl::EvaluateExpression(ParameterId id, ValueSource changed) {
     HRESULT result = S_OK;
     for (const ParameterId updated : ParseUpdates(ExpressionOf(m_parameters.Referent(id)))) {

@@ -140,6 +140,8 @@ protected:
     ~CqvFDT_ParameterHandlerImpl() = default;
 
     bool DeviceIsOnline() const;
+    // Every update and relation of the parameter has its turn; the last failure is the result.
+    HRESULT EvaluateExpression(ParameterId id, ValueSource changed);
 
     // The device's rules: what a relation makes of its target. An empty answer leaves the target as it is.
     virtual std::optional<bool> IsParameterValid(const Relation&) { return std::nullopt; }
@@ -178,7 +180,6 @@ private:
                        bool withDataSet);
 
     // RelationEffects.cpp
-    HRESULT EvaluateExpression(ParameterId id, ValueSource changed);
     HRESULT EvaluateRelations(ParameterId id, ValueSource changed, HRESULT (RelationEngine::*raise)(const Relation&));
     void ApplyRelation(const Relation& relation);
     void ApplyFlagRelation(ParameterId target, ParameterFlag flag, bool set);

@@ -109,7 +109,7 @@ TEST_F(ParameterAccess, AValueIsPendingWhenItLooksDifferent) {
     dtm->StoreValue(par::Deadzone, 1.5);
     dtm->SetFlag(par::Deadzone, PARAM_VALUE_PENDING, true);
     EXPECT_FALSE(pending(par::Deadzone, 1.5000002f));
-    EXPECT_TRUE(pending(par::Deadzone, 1.6));
+    EXPECT_TRUE(pending(par::Deadzone, 1.504));
 
     dtm->StoreValue(par::PstTime1, std::nanf(""));
     EXPECT_FALSE(pending(par::PstTime1, dtm->GetValue(par::PstTime1)));

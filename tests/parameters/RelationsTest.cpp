@@ -155,6 +155,22 @@ TEST_F(PositionerRules, ConfigurationNeedsOutOfServiceAndNoLock) {
     EXPECT_TRUE(Has(par::ControlModeButton, PARAM_INVALID));
 }
 
+TEST_F(PositionerRules, ALockThatTheDataSetRemembersStillLocks) {
+    for (const bool byUpload : {false, true}) {
+        dtm->ClearDeviceValues();
+        dtm->SetMember(par::WriteLockMirror, PARINFO_VALUE, WriteLock::Locked);
+        dtm->duringTransfer = [&](const VARIANT&) {
+            TransducerIs(BlockMode::OutOfService);
+            Arrives(par::WriteLockTrigger, WriteLock::Locked);
+        };
+        if (VARIANT_BOOL ok; byUpload)
+            ASSERT_EQ(dtm->UploadParameters(nullptr, &ok), S_OK);
+        else
+            dtm->duringTransfer(CFdtVariant());
+        EXPECT_FALSE(Editable(par::Deadzone)) << "by upload: " << byUpload;
+    }
+}
+
 TEST_F(PositionerRules, TheControlModeChoosesTheOutputBlock) {
     for (const ControlMode mode : {ControlMode::Discrete, ControlMode::Position}) {
         Arrives(par::ControlMode, mode);

@@ -1,3 +1,4 @@
+#include "parameters/ParameterFlags.h"
 #include "parameters/ParameterIds.h"
 #include "support/ListStore.h"
 #include "support/xml/XmlQuery.h"
@@ -69,6 +70,19 @@ TEST_F(Transfer, AnUploadReadsEveryIndexOnceAndFillsTheDataSet) {
     EXPECT_EQ(DataSetStateOf(dtm.Save()), L"allDataLoaded");
     EXPECT_EQ(dtm.frame->CountOf("LockDataSet"), 1u);
     EXPECT_EQ(dtm.frame->CountOf("UnlockDataSet"), 1u);
+}
+
+TEST_F(Transfer, ADataSetWithAValueThatIsNoNumberCanStillBeOpened) {
+    dtm.channel->device.Set({551}, "7FC00000");
+    Connect();
+    ASSERT_TRUE(dtm.Upload());
+
+    DtmUnderTest stored;
+    ASSERT_NO_THROW(stored.SetUpStored(dtm.Save()));
+    EXPECT_THAT(stored.Value(par::Deadzone), StrCaseEq("R4 NaN"));
+    Variant flags;
+    stored.As<IqvFdtParameterInfo>()->GetInfo(Variant(par::Deadzone), Variant(PARINFO_FLAGS), flags.Receive());
+    EXPECT_TRUE(flags.ulVal & PARAM_RANGE_ERROR);
 }
 
 TEST_F(Transfer, AFailedUploadIsReportedAndLeavesTheDataSetAlone) {
