@@ -105,6 +105,6 @@ HRESULT OnlineOperations::RefreshParameterGroup(const VARIANT& request) {
     parameters.SetCancelFlag(false);
 
     const HRESULT result = ReadUnderLock([&] { parameters.ReadParameterGroupQuiet(listKey, cancelName); });
-    Attempt([&] { parameters.RecalculateRelations(ValueSource::DataSet); });
+    Attempt([&] { parameters.RecalculateRelations(ValueSource::Device); });
     return result;
 }
