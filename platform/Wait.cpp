@@ -7,7 +7,11 @@
 
 namespace {
 
-bool Pump(std::span<const HANDLE> objects, DWORD timeoutMs) noexcept {
+// While a handler keeps the thread busy past the time-out, the message that ends the wait may have come in good time.
+// The number is bounded because some queues are never empty.
+constexpr int kMessagesAfterTimeout = 100;
+
+bool Pump(std::span<const HANDLE> objects, DWORD timeoutMs, int messagesAfterTimeout) noexcept {
     std::optional<int> quitCode;
     const ScopeExit repost([&] {
         if (quitCode) PostQuitMessage(*quitCode);
@@ -23,7 +27,8 @@ bool Pump(std::span<const HANDLE> objects, DWORD timeoutMs) noexcept {
         // A signalled object takes precedence over messages, so it is tested again after every one.
         const DWORD woken = MsgWaitForMultipleObjectsEx(count, objects.data(), left, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (woken < WAIT_OBJECT_0 + count) return true;
-        if (expired || woken == WAIT_FAILED) return false;
+        if (woken == WAIT_FAILED) return false;
+        if (expired && (woken == WAIT_TIMEOUT || messagesAfterTimeout-- == 0)) return false;
 
         MSG message;
         if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) continue;
@@ -39,9 +44,9 @@ bool Pump(std::span<const HANDLE> objects, DWORD timeoutMs) noexcept {
 }  // namespace
 
 bool WaitWithMessagePump(HANDLE object, DWORD timeoutMs) noexcept {
-    return Pump({&object, 1}, timeoutMs);
+    return Pump({&object, 1}, timeoutMs, kMessagesAfterTimeout);
 }
 
 void PauseWithMessagePump(DWORD ms) noexcept {
-    Pump({}, ms);
+    Pump({}, ms, 0);
 }

@@ -29,6 +29,14 @@ TEST_F(Wait, WakesForAMessageThatWasAlreadySeen) {
     EXPECT_TRUE(WaitWithMessagePump(event.Handle(), 5000));
 }
 
+TEST_F(Wait, TakesAMessageThatCameInTimeWhileTheThreadWasBusy) {
+    bool first = true;
+    onMessage = [&] { std::exchange(first, false) ? Sleep(600) : static_cast<void>(event.Set()); };
+    Post();
+    Post();
+    EXPECT_TRUE(WaitWithMessagePump(event.Handle(), 300));
+}
+
 TEST_F(Wait, TimesOutUnderASteadyFlowOfMessages) {
     onMessage = [this] { Post(); };
     Post();
