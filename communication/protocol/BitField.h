@@ -21,6 +21,6 @@ struct BitField {
 
     // Both throw E_INVALIDARG when the field lies outside the PDU, and E_OUTOFMEMORY when it has no room for the value.
     CByteBuffer ReadFrom(std::span<const BYTE> pdu) const;
-    // Sets the whole field: a shorter value is followed by zeros.
+    // Sets the whole field: a shorter value is followed by zeros, and no bit of a value is ever cut off.
     void WriteTo(std::span<BYTE> pdu, CByteBuffer value) const;
 };

@@ -2,6 +2,7 @@
 
 #include "communication/protocol/qvFDT_FFH1ProtocolImpl.h"
 #include "communication/records/Envelopes.h"
+#include "communication/records/FmsRequests.h"
 #include "communication/records/FmsResponses.h"
 #include "parameters/ParameterFlags.h"
 #include "platform/Bstr.h"
@@ -64,10 +65,10 @@ void CqvFDT_FFH1ProtocolImpl::HandleTransactionResponse(const VARIANT& key, cons
     const TransactionAnswer answer = ReadAnswer(request, xml);
     if (!answer.ok) Fail(E_FAIL, request.requestKey, answer.data, answer.errorText, ContextOf(request.Code()));
 
-    if (request.Code() == ServiceCode::FmsReadRequest) {
-        DistributeReadResponse(request.requestKey, answer.data);
+    if (const auto* write = request.Record<SqvFDT_FF_FmsWriteRequest>()) {
+        HandleWriteResponse(request.requestKey, request.requestValue, HexBSTRToBytes(write->data).value());
     } else {
-        HandleWriteResponse(request.requestKey, request.requestValue);
+        DistributeReadResponse(request.requestKey, answer.data);
     }
 }
 
@@ -87,16 +88,16 @@ void CqvFDT_FFH1ProtocolImpl::DistributeReadResponse(const VARIANT& id, const VA
     }
 }
 
-void CqvFDT_FFH1ProtocolImpl::HandleWriteResponse(const VARIANT& id, const VARIANT& value) {
+void CqvFDT_FFH1ProtocolImpl::HandleWriteResponse(const VARIANT& id, const VARIANT& value, std::span<const BYTE> pdu) {
     const auto record = FindRecord(id);
     if (!record) Fail(E_INVALIDARG, id, value, ParameterError(id, L"Unknown parameter address!"), L" WriteRequest");
 
+    // The other members are names for the same bits, so what they held before is gone.
     const ULONG written = VariantToULong(id);
     for (const SParameterAddress& member : record->members) {
-        CFdtVariant known;
-        Attempt([&] { known = member.id == written ? CFdtVariant(value) : GetDeviceValue(member.id); });
-        // A member that has never been read would be taken to hold zero.
-        if (!known.IsEmpty()) ReportValue(member.id, known);
+        Attempt([&] {
+            ReportValue(member.id, member.id == written ? CFdtVariant(value) : ReadParameterFromPdu(member, pdu));
+        });
     }
 }
 

@@ -22,7 +22,7 @@ VARTYPE CqvFDT_BaseProtocolImpl::GetBusType(ULONG id) const {
 
 CFdtVariant CqvFDT_BaseProtocolImpl::GetStoredValue(ULONG id, bool useDataSetValues) const {
     if (!useDataSetValues) {
-        if (CFdtVariant value = GetDeviceValue(id); !value.IsEmpty()) return value;
+        if (CFdtVariant value = GetInfo(id, PARINFO_DEVICE_VALUE); !value.IsEmpty()) return value;
     }
     return GetDataSetValue(id);
 }

@@ -105,10 +105,6 @@ CFdtVariant CqvFDT_BaseProtocolImpl::GetDataSetValue(ULONG id) const {
     return value;
 }
 
-CFdtVariant CqvFDT_BaseProtocolImpl::GetDeviceValue(ULONG id) const {
-    return GetInfo(id, PARINFO_DEVICE_VALUE);
-}
-
 // Null for a parameter that has none.
 XmlDocument CqvFDT_BaseProtocolImpl::GetTypeInformation(ULONG id) const {
     const CFdtVariant text = GetInfo(id, PARINFO_TYPE_INFORMATION);

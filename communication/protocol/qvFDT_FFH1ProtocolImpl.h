@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "communication/protocol/qvFDT_BaseProtocolImpl.h"
@@ -42,7 +43,7 @@ private:
     static FFH1TransactRequestInfo UnpackRequest(const VARIANT& key);
     TransactionAnswer ReadAnswer(const FFH1TransactRequestInfo& request, const std::wstring& xml) const;
     void DistributeReadResponse(const VARIANT& id, const VARIANT& bytes);
-    void HandleWriteResponse(const VARIANT& id, const VARIANT& value);
+    void HandleWriteResponse(const VARIANT& id, const VARIANT& value, std::span<const BYTE> pdu);
 
     void ReportValue(ULONG id, const VARIANT& value) const;
     // Tells the parameter model, then throws the code.

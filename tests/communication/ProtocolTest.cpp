@@ -138,6 +138,7 @@ TEST_F(Protocol, WritesCarryTheGivenValueInTheParametersOwnType) {
         {par::Deadzone, 2.5, "551.0=40200000"},
         {par::Deadzone, 10L, "551.0=41200000"},
         {par::AOOutQuality, BYTE{32}, "619.1=80"},
+        {par::AOOutQuality, BYTE{63}, "619.1=FC"},
         {par::TransducerTargetMode, BYTE{0x08}, "417.1=08"},
         {par::TestSerialNumber, L"AB", "486.0=4142" + std::string(68, '0')},
     };
@@ -153,7 +154,7 @@ TEST_F(Protocol, AValueThatDoesNotSuitTheParameterIsNotWritten) {
     } cases[] = {{par::KP, 70000},    {par::KP, -1.0},
                  {par::KP, L"fast"},  {par::KP, model->ControllingUnknown()},
                  {par::KI, {}},       {par::SoftwareRevision, L"1234567"},
-                 {par::FmsNodeId, 1}, {4711, 1}};
+                 {par::FmsNodeId, 1}, {4711, 1}, {par::AOOutQuality, 64}};
     for (const auto& [id, value] : cases) EXPECT_TRUE(FAILED(THROWN_BY(Write(id, value)))) << Describe(value);
 }
 
@@ -184,11 +185,11 @@ TEST_F(Protocol, AReadReachesEveryParameterOfItsAddress) {
     }
 }
 
-TEST_F(Protocol, AConfirmedWriteReportsWhatWasSentAndInventsNothingForUnreadAliases) {
+TEST_F(Protocol, AConfirmedWriteReportsWhatWasSentUnderEveryNameOfItsAddress) {
     model->SetMember(par::WriteLock, PARINFO_DEVICE_VALUE, {});
     model->SetMember(par::WriteLockTrigger, PARINFO_DEVICE_VALUE, BYTE{7});
     EXPECT_EQ(Answer(Write(par::WriteLockCommand, L"1"), StandardResponse(L"FmsWrite")), S_OK);
-    EXPECT_THAT(model->results, ElementsAre("1140 UI1 7", "1145 UI1 1"));
+    EXPECT_THAT(model->results, ElementsAre("1128 UI1 1", "1140 UI1 1", "1145 UI1 1"));
 }
 
 TEST_F(Protocol, AnyOtherAnswerIsReportedAsAFailure) {
