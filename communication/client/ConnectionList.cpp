@@ -19,7 +19,8 @@ ConnectionList::Entries Matching(const ConnectionList::Entries& entries, const a
 }
 
 std::vector<std::wstring> ProtocolIdsInAddress(const std::wstring& address) {
-    if (address.size() <= std::size(L"<a/>") - 1 || !address.starts_with(L'<')) Throw(E_FAIL);
+    constexpr std::wstring_view kBareElement = L"<a/>";
+    if (address.size() <= kBareElement.size() || !address.starts_with(L'<')) Throw(E_FAIL);
     const XmlDocument document = LoadXmlString(address);
     if (!document) Throw(E_POINTER);
 
@@ -32,13 +33,12 @@ std::vector<std::wstring> ProtocolIdsInAddress(const std::wstring& address) {
 
 }  // namespace
 
-bool ConnectionList::Remove(std::wstring_view id) {
+void ConnectionList::Remove(std::wstring_view id) {
     const auto entry = std::ranges::find(m_entries, id, &SConnectionEntry::id);
-    if (entry == m_entries.end()) return false;
+    if (entry == m_entries.end()) return;
     const auto connection = entry->connection;
     m_entries.erase(entry);
     connection->Terminate();
-    return true;
 }
 
 bool ConnectionList::Mark(std::wstring_view id, bool connected) {

@@ -22,8 +22,9 @@ public:
 
     void Add(SConnectionEntry entry) { m_entries.push_back(std::move(entry)); }
 
-    // These two answer false for an unknown id. A removed connection lets go of the channel and the DTM.
-    bool Remove(std::wstring_view id);
+    // The connection lets go of the channel and the DTM. One that is gone already is no error.
+    void Remove(std::wstring_view id);
+    // False for an unknown id.
     bool Mark(std::wstring_view id, bool connected);
 
     Entries All() const { return m_entries; }

@@ -176,7 +176,7 @@ void CqvFDT_BaseConnectionImpl::DisconnectSync() {
 }
 
 // S_OK when the channel has confirmed. Whatever it answers, or fails to, the link is down afterwards; only a request
-// that the channel does not take leaves it up, and throws.
+// that the channel does not take can leave it up, and then throws.
 HRESULT CqvFDT_BaseConnectionImpl::DisconnectLink() {
     const Hold site = HoldSite();
     const ScopedValue disconnecting(m_disconnecting, true);
@@ -194,7 +194,14 @@ HRESULT CqvFDT_BaseConnectionImpl::DisconnectLink() {
         answer = site->protocol->ParseDisconnectResponse(response, m_reference);
         return answer.result;
     };
-    const HRESULT answered = m_pending.Await({RequestKind::Disconnect, send, parse}, kOnlineTimeoutMs);
+    HRESULT answered = E_ABORT;
+    const HRESULT taken =
+        Attempt([&] { answered = m_pending.Await({RequestKind::Disconnect, send, parse}, kOnlineTimeoutMs); });
+    if (FAILED(taken)) {
+        // The DTM stays online, which is true only if the device will talk to it again.
+        if (m_link == Link::Up && ReopenDevice()) Throw(taken);
+        Abandon();
+    }
     if (m_link != Link::Up) return E_FAIL;
 
     DropLink();

@@ -122,6 +122,8 @@ protected:
     virtual void OpenDevice(DWORD timeoutMs) = 0;
     // Takes leave of the device before a disconnect, pumping messages.
     virtual void CloseDevice() = 0;
+    // Undoes CloseDevice, pumping messages. False when the device does not agree.
+    virtual bool ReopenDevice() = 0;
     virtual void ForgetDevice() noexcept = 0;
     // The reference that parameter requests carry. May pump messages; throws E_FAIL when there is none.
     virtual std::wstring DeviceReference() = 0;

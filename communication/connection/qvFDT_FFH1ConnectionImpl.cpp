@@ -61,6 +61,10 @@ std::wstring CqvFDT_FFH1ConnectionImpl::CreateAbortRequest(const std::wstring& r
     return FFH1TransactRequestInfo(SqvFDT_FFH1_Abort(), reference).GetTransactionDocument();
 }
 
+FFH1TransactRequestInfo CqvFDT_FFH1ConnectionImpl::InitiateRequest() const {
+    return {InitiateRequestOf(*HoldSite()->parameters.Get()), CommunicationReference()};
+}
+
 void CqvFDT_FFH1ConnectionImpl::OpenDevice(DWORD timeoutMs) {
     const auto onResponse = [this](const std::wstring& xml) {
         return ParseServiceResponse(xml).Code() == ServiceCode::FmsInitiateResponse ? S_OK : S_FALSE;
@@ -72,9 +76,7 @@ void CqvFDT_FFH1ConnectionImpl::OpenDevice(DWORD timeoutMs) {
 
     m_noInitiatePending.Reset();
     const HRESULT sent = Attempt([&] {
-        const FFH1TransactRequestInfo initiate(InitiateRequestOf(*HoldSite()->parameters.Get()),
-                                               CommunicationReference());
-        return PostTransaction(initiate.GetTransactionDocument(), onResponse, timeoutMs, onEnd) ? S_OK : E_FAIL;
+        return PostTransaction(InitiateRequest().GetTransactionDocument(), onResponse, timeoutMs, onEnd) ? S_OK : E_FAIL;
     });
     if (FAILED(sent)) onEnd(sent);
 }
@@ -89,6 +91,11 @@ void CqvFDT_FFH1ConnectionImpl::CloseDevice() {
     }
 }
 
+bool CqvFDT_FFH1ConnectionImpl::ReopenDevice() {
+    Attempt([this] { ServiceTransaction(InitiateRequest()); });
+    return !m_fmsReferences.empty();
+}
+
 std::wstring CqvFDT_FFH1ConnectionImpl::DeviceReference() {
     if (m_fmsReferences.empty()) WaitWithMessagePump(m_noInitiatePending.Handle(), kRequestTimeoutMs);
     if (m_fmsReferences.empty()) Throw(E_FAIL);
@@ -97,8 +104,9 @@ std::wstring CqvFDT_FFH1ConnectionImpl::DeviceReference() {
 
 FFH1TransactResponseInfo CqvFDT_FFH1ConnectionImpl::ServiceTransaction(const FFH1TransactRequestInfo& request) {
     const Hold site = HoldSite();
+    const auto document = site->protocol->CreateTransactRequestDocument(request.Pack(), CommunicationReference());
     FFH1TransactResponseInfo response;
-    ThrowIfFailed(AwaitTransaction(request.GetTransactionDocument(), [&](const std::wstring& xml) {
+    ThrowIfFailed(AwaitTransaction(document, [&](const std::wstring& xml) {
         response = ParseServiceResponse(xml);
         return S_OK;
     }));

@@ -89,9 +89,11 @@ private:
     std::wstring CreateAbortRequest(const std::wstring& reference) const override;
     void OpenDevice(DWORD timeoutMs) override;
     void CloseDevice() override;
+    bool ReopenDevice() override;
     void ForgetDevice() noexcept override { m_fmsReferences.clear(); }
     std::wstring DeviceReference() override;
 
+    FFH1TransactRequestInfo InitiateRequest() const;
     FFH1TransactResponseInfo ServiceTransaction(const FFH1TransactRequestInfo& request);
     FFH1TransactResponseInfo ParseServiceResponse(const std::wstring& xml);
     void FollowReference(const FFH1TransactResponseInfo& response);

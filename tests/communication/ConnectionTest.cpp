@@ -126,12 +126,20 @@ TEST_P(Connection, GoesOfflineWhateverBecomesOfTheFarewell) {
         EXPECT_EQ(dtm->state, dsCOMMUNICATIONSET);
         EXPECT_EQ(Connections(), 0);
     }
+}
 
+TEST_P(Connection, AfterADeclinedDisconnectTheLinkEitherWorksOrIsGone) {
     ASSERT_TRUE(GoOnline());
-    channel->FailNext("disconnect", Declined);
+    channel->FailNext("disconnect", BusFault::Declined);
     EXPECT_EQ(GoOffline(), E_FAIL);
+    EXPECT_EQ(client.ReadParameterSync(CFdtVariant(par::KP), &ok), S_OK);
+
+    channel->FailNext("disconnect", BusFault::Declined);
+    channel->FailNext("initiate", BusFault::ServiceError);
     EXPECT_EQ(GoOffline(), S_OK);
+    EXPECT_EQ(dtm->state, dsCOMMUNICATIONSET);
     EXPECT_EQ(Connections(), 0);
+    EXPECT_FALSE(channel->Connected());
 }
 
 TEST_P(Connection, ANewChannelTakesOverFromTheOld) {
@@ -371,6 +379,15 @@ TEST_F(Client, GenericRequestsWorkForAProtocolThatHasThem) {
     EXPECT_EQ(Describe(listener->lastResult), "UI2 50");
     EXPECT_EQ(connection->Unadvise(cookie, &ok), S_OK);
     EXPECT_EQ(connection->GenericRequest(nullptr, cookie, Bstr(L"unheard"), request, id, &ok), S_FALSE);
+}
+
+TEST_F(Client, InformationIsANumberAsAnArrayOfOneOrElseTheProtocols) {
+    CFdtVariant answer;
+    ASSERT_EQ(client.QueryInfo(CFdtVariant(2), CFdtVariant(ULONG{258}), answer.Receive()), S_OK);
+    ASSERT_EQ(ElementsOf<const ULONG>(answer, VT_UI4).size(), 1u);
+    EXPECT_EQ(ElementsOf<const ULONG>(answer, VT_UI4).front(), 258u);
+    EXPECT_EQ(client.QueryInfo(CFdtVariant(1), CFdtVariant(LONG{258}), answer.Receive()), E_INVALIDARG);
+    EXPECT_EQ(client.QueryInfo(CFdtVariant(3), CFdtVariant(ULONG{258}), answer.Receive()), E_INVALIDARG);
 }
 
 TEST_F(Client, NamesTheBusCategoryOnlyToAnFdt121Frame) {

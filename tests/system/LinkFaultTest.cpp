@@ -160,6 +160,17 @@ TEST_P(LinkFault, GoingOfflineLeavesNoConnectionEvenWhenNobodyAnswers) {
     EXPECT_TRUE(dtm.Upload());
 }
 
+TEST_P(LinkFault, ADeclinedDisconnectLeavesTheDtmWorkingAndReleasable) {
+    dtm.Connect();
+    dtm.channel->FailNext("disconnect", BusFault::Declined);
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    ASSERT_EQ(dtm.As<IDtm>()->PrepareToReleaseCommunication(&ok), S_OK);
+    ASSERT_TRUE(Sees("disconnect", 1));
+    ASSERT_TRUE(dtm.Reaches(dsONLINE));
+    EXPECT_TRUE(dtm.Upload());
+    ExpectRecovery();
+}
+
 TEST(SilentChannel, DoesNotKeepTheDtmFromBeingReleased) {
     DtmUnderTest dtm;
     dtm.SetUpNew();
