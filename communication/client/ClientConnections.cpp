@@ -9,6 +9,7 @@
 #include "platform/SafeArray.h"
 #include "platform/Text.h"
 #include "support/FdtVariant.h"
+#include "support/DtmStateOf.h"
 
 namespace {
 
@@ -30,9 +31,7 @@ HRESULT AnswerIds(const ConnectionList::Entries& entries, VARIANT* answer) {
 }  // namespace
 
 DtmState CqvFDT_GenericCommClientImpl::ClientState() const {
-    LONG state = dsCONSTRUCTING;
-    ThrowIfFailed(Require<IqvFdtBaseDTM>(ControllingUnknown(), E_POINTER)->GetDtmState(&state));
-    return static_cast<DtmState>(state);
+    return DtmStateOf(Require<IqvFdtBaseDTM>(ControllingUnknown(), E_POINTER));
 }
 
 void CqvFDT_GenericCommClientImpl::RequireClientState(DtmState state) const {

@@ -9,6 +9,7 @@
 #include "platform/Bstr.h"
 #include "platform/Debugger.h"
 #include "platform/Scope.h"
+#include "support/DtmStateOf.h"
 
 namespace {
 
@@ -84,16 +85,10 @@ ComPtr<IFdtCommunication> CqvFDT_BaseConnectionImpl::Channel() const {
     return m_channel;
 }
 
-DtmState CqvFDT_BaseConnectionImpl::StateOfDtm() const {
-    LONG state = dsCONSTRUCTING;
-    ThrowIfFailed(HoldSite()->dtm->GetDtmState(&state));
-    return static_cast<DtmState>(state);
-}
-
 STDMETHODIMP CqvFDT_BaseConnectionImpl::GoOnline(VARIANT_BOOL* ok) noexcept try {
     ClearAnswer(ok);
     const Hold site = HoldSite(E_ACCESSDENIED);
-    if (StateOfDtm() != dsGOINGONLINE) return E_FAIL;
+    if (DtmStateOf(site->dtm) != dsGOINGONLINE) return E_FAIL;
     // A link left from before would make the answer count for nothing, and the DTM wait for ever.
     if (m_link == Link::Up) AbortLink();
     return Answer(ok, PostConnect(site->protocol->CreateConnectRequest()));
@@ -215,7 +210,7 @@ STDMETHODIMP CqvFDT_BaseConnectionImpl::OnAbort(BSTR communicationReference) noe
     const Hold site = HoldSite(E_ACCESSDENIED);
     if (m_link == Link::Down || TextOf(communicationReference) != m_reference) return E_FAIL;
     DebuggerLine(L"OnAbort");
-    if (StateOfDtm() < dsGOINGONLINE) {
+    if (DtmStateOf(site->dtm) < dsGOINGONLINE) {
         AbortLink();
         return E_FAIL;
     }

@@ -12,7 +12,6 @@
 #include "communication/protocol/qvFDT_BaseProtocolImpl.h"
 #include "interfaces/Communication.h"
 #include "interfaces/DtmCore.h"
-#include "interfaces/DtmState.h"
 #include "interfaces/Fdt.h"
 #include "platform/ComObject.h"
 #include "platform/Dual.h"
@@ -148,8 +147,6 @@ protected:
 
 private:
     enum class Link { Down, Connecting, Up };
-
-    DtmState StateOfDtm() const;
 
     bool PostConnect(const ProtocolRequest& request);
     ChannelRequest BeginConnect(const ProtocolRequest& request);

@@ -1,11 +1,10 @@
 #include "dtm/thread/DtmLink.h"
 
 #include "support/FdtVariant.h"
+#include "support/DtmStateOf.h"
 
 DtmState DtmLink::State() const {
-    long state = dsCONSTRUCTING;
-    ThrowIfFailed(RequireDtm<IqvFdtBaseDTM>()->GetDtmState(&state));
-    return static_cast<DtmState>(state);
+    return DtmStateOf(RequireDtm<IqvFdtBaseDTM>());
 }
 
 void DtmLink::SetState(DtmState state) const {

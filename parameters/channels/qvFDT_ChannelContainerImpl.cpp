@@ -6,6 +6,7 @@
 #include "interfaces/Notifications.h"
 #include "platform/Com.h"
 #include "support/StreamRecords.h"
+#include "support/DtmStateOf.h"
 
 namespace {
 
@@ -14,9 +15,7 @@ constexpr ULONG kProbeEvent = 9986;
 }  // namespace
 
 DtmState CqvFDT_ChannelContainerImpl::OwnerState() const {
-    long state = dsCONSTRUCTING;
-    ThrowIfFailed(Require<IqvFdtBaseDTM>(ControllingUnknown())->GetDtmState(&state));
-    return static_cast<DtmState>(state);
+    return DtmStateOf(Require<IqvFdtBaseDTM>(ControllingUnknown()));
 }
 
 std::vector<ChannelEntry> CqvFDT_ChannelContainerImpl::ChannelEntries() const {
