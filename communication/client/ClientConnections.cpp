@@ -8,8 +8,8 @@
 #include "platform/Debugger.h"
 #include "platform/SafeArray.h"
 #include "platform/Text.h"
-#include "support/FdtVariant.h"
 #include "support/DtmStateOf.h"
+#include "support/FdtVariant.h"
 
 namespace {
 

@@ -190,8 +190,9 @@ HRESULT CqvFDT_BaseConnectionImpl::DisconnectLink() {
         return answer.result;
     };
     HRESULT answered = E_ABORT;
-    const HRESULT taken =
-        Attempt([&] { answered = m_pending.Await({RequestKind::Disconnect, send, parse}, kOnlineTimeoutMs); });
+    const HRESULT taken = Attempt([&] {
+        answered = m_pending.Await({RequestKind::Disconnect, send, parse}, kOnlineTimeoutMs);
+    });
     if (FAILED(taken)) {
         // The DTM stays online, which is true only if the device will talk to it again.
         if (m_link == Link::Up && ReopenDevice()) Throw(taken);

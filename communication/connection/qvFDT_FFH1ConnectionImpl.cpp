@@ -76,7 +76,8 @@ void CqvFDT_FFH1ConnectionImpl::OpenDevice(DWORD timeoutMs) {
 
     m_noInitiatePending.Reset();
     const HRESULT sent = Attempt([&] {
-        return PostTransaction(InitiateRequest().GetTransactionDocument(), onResponse, timeoutMs, onEnd) ? S_OK : E_FAIL;
+        return PostTransaction(InitiateRequest().GetTransactionDocument(), onResponse, timeoutMs, onEnd) ? S_OK
+                                                                                                         : E_FAIL;
     });
     if (FAILED(sent)) onEnd(sent);
 }

@@ -79,12 +79,13 @@ void CqvFDT_FFH1ProtocolImpl::DistributeReadResponse(const VARIANT& id, const VA
     if (bytes.vt != kByteArray) Fail(E_FAIL, id, bytes, ParameterError(id, L"Error distributing result!"), kContext);
 
     const auto pdu = BytesOf(bytes);
+    bool decoding = true;
     for (const SParameterAddress& member : record->members) {
-        // A short answer is no error; what lies beyond it stays unread.
-        if (!member.field.FitsIn(pdu.size())) continue;
         CFdtVariant value;
-        if (FAILED(Attempt([&] { value = ReadParameterFromPdu(member, pdu); }))) return;
-        ReportValue(member.id, value);
+        if (decoding && member.field.FitsIn(pdu.size()))
+            decoding = SUCCEEDED(Attempt([&] { value = ReadParameterFromPdu(member, pdu); }));
+        // A short answer is no error, so the value of an earlier read would pass for this one's.
+        value.IsEmpty() ? ForgetDeviceValue(member.id) : ReportValue(member.id, value);
     }
 }
 

@@ -105,6 +105,11 @@ CFdtVariant CqvFDT_BaseProtocolImpl::GetDataSetValue(ULONG id) const {
     return value;
 }
 
+void CqvFDT_BaseProtocolImpl::ForgetDeviceValue(ULONG id) const {
+    ThrowIfFailed(Require<IqvFdtParameterInfo>(Handler())->SetInfo(CFdtVariant(id), CFdtVariant(PARINFO_DEVICE_VALUE),
+                                                                   CFdtVariant()));
+}
+
 // Null for a parameter that has none.
 XmlDocument CqvFDT_BaseProtocolImpl::GetTypeInformation(ULONG id) const {
     const CFdtVariant text = GetInfo(id, PARINFO_TYPE_INFORMATION);

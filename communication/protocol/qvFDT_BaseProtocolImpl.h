@@ -129,6 +129,7 @@ protected:
     ComPtr<IqvFdtParameterHandler4> Handler(HRESULT missing = E_NOINTERFACE) const;
     CFdtVariant GetInfo(ULONG id, ULONG mask) const;
     CFdtVariant GetDataSetValue(ULONG id) const;
+    void ForgetDeviceValue(ULONG id) const;
 
 private:
     void TraceText(const std::wstring& text) const;

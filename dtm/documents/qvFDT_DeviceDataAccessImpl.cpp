@@ -13,16 +13,11 @@ std::optional<CFdtVariant> FetchValue(CqvFDT_ParameterHandlerImpl& parameters, c
     const ParameterId id = parameter.m_lId;
     if (!parameter.InDevice()) return parameters.GetValue(id);
 
-    // A short answer succeeds and leaves the earlier value in place. Only a value that arrives clears this flag.
-    const bool wasUnread = parameters.GetFlags(id) & PARAM_DEVICE_ERROR;
-    parameters.SetFlag(id, PARAM_DEVICE_ERROR, true);
     VARIANT_BOOL read = VARIANT_FALSE;
-    const bool succeeded = SUCCEEDED(parameters.ReadDeviceParameterSync(CFdtVariant(id), &read)) && read;
-    if (parameters.GetFlags(id) & PARAM_DEVICE_ERROR) {
-        parameters.SetFlag(id, PARAM_DEVICE_ERROR, wasUnread);
-        return std::nullopt;
-    }
-    return succeeded ? std::optional(parameters.GetDeviceValue(id)) : std::nullopt;
+    if (FAILED(parameters.ReadDeviceParameterSync(CFdtVariant(id), &read)) || !read) return std::nullopt;
+    // A short answer succeeds, but leaves no value.
+    const CFdtVariant value = parameters.GetDeviceValue(id);
+    return value.IsEmpty() ? std::nullopt : std::optional(value);
 }
 
 bool SendValue(CqvFDT_ParameterHandlerImpl& parameters, ParameterId id, const CFdtVariant& value) {

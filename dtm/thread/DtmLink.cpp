@@ -1,7 +1,7 @@
 #include "dtm/thread/DtmLink.h"
 
-#include "support/FdtVariant.h"
 #include "support/DtmStateOf.h"
+#include "support/FdtVariant.h"
 
 DtmState DtmLink::State() const {
     return DtmStateOf(RequireDtm<IqvFdtBaseDTM>());

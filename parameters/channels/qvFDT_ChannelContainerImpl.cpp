@@ -5,8 +5,8 @@
 #include "interfaces/DtmCore.h"
 #include "interfaces/Notifications.h"
 #include "platform/Com.h"
-#include "support/StreamRecords.h"
 #include "support/DtmStateOf.h"
+#include "support/StreamRecords.h"
 
 namespace {
 

@@ -214,6 +214,7 @@ TEST_P(Connection, ADirectReadPassesTheModelByAndAPostedOneReachesIt) {
 
 TEST_P(Connection, AListReadAppliesWhatWasReadAndNothingElse) {
     ASSERT_TRUE(GoOnline());
+    ASSERT_EQ(client.ReadParameterSync(CFdtVariant(par::KI), &ok), S_OK);  // stale by the time of the list read
     dtm->SetParameterValue(CFdtVariant(par::KI), CFdtVariant(77));
     channel->device.Set({550, 1}, "0123");
     channel->tamper = [](const BusRequest& request, std::wstring& answer) {

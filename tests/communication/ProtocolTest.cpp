@@ -151,10 +151,11 @@ TEST_F(Protocol, AValueThatDoesNotSuitTheParameterIsNotWritten) {
     const struct {
         ParameterId id;
         CFdtVariant value;
-    } cases[] = {{par::KP, 70000},    {par::KP, -1.0},
-                 {par::KP, L"fast"},  {par::KP, model->ControllingUnknown()},
-                 {par::KI, {}},       {par::SoftwareRevision, L"1234567"},
-                 {par::FmsNodeId, 1}, {4711, 1}, {par::AOOutQuality, 64}};
+    } cases[] = {{par::KP, 70000},       {par::KP, -1.0},
+                 {par::KP, L"fast"},     {par::KP, model->ControllingUnknown()},
+                 {par::KI, {}},          {par::SoftwareRevision, L"1234567"},
+                 {par::FmsNodeId, 1},    {4711, 1},
+                 {par::AOOutQuality, 64}};
     for (const auto& [id, value] : cases) EXPECT_TRUE(FAILED(THROWN_BY(Write(id, value)))) << Describe(value);
 }
 
