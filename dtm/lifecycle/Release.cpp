@@ -12,8 +12,6 @@ namespace {
 
 constexpr int kClosingPolls = 300;
 constexpr DWORD kClosingPollPeriodMs = 100;
-// Runs out only when the frame releases the DTM from inside a worker's call.
-constexpr DWORD kWorkerEndWaitMs = 5000;
 
 }  // namespace
 
@@ -87,9 +85,8 @@ STDMETHODIMP DtmLifeCycle::PrepareToRelease(VARIANT_BOOL* ok) noexcept try {
     EnterState(dsPREPARED_TO_RELEASE);
     PostDtmMessage(PREPARED_TO_RELEASE);
 
-    m_threadManager.PostDtmMessageSync(ATTACH_FRAME_SYNC, nullptr);
     m_threadManager.StopThread();
-    m_workers.WaitUntilAllHaveEnded(kWorkerEndWaitMs);
+    m_workers.WaitUntilAllHaveEnded(kThreadEndWaitMs);
     return Answer(ok, true);
 }
 CATCH_AS_HRESULT

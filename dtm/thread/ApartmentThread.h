@@ -4,6 +4,10 @@
 
 #include "platform/Handle.h"
 
+// A thread cannot end while the frame releases the DTM from inside that thread's own call. It is then left to end
+// later.
+inline constexpr DWORD kThreadEndWaitMs = 5000;
+
 // A thread that is a single-threaded apartment of its own. It keeps the module loaded until its last instruction, and
 // goes on when this object is gone.
 class ApartmentThread {

@@ -21,12 +21,13 @@ bool IsPlainJob(DtmThreadMessage id) noexcept {
 }  // namespace
 
 STDMETHODIMP CqvFDT_DtmThreadImpl::Run() noexcept {
-    for (;;) {
+    for (bool quitting = false;;) {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) return S_OK;
+            quitting |= message.message == WM_QUIT;
             DispatchMessageW(&message);
         }
+        if (quitting && m_messages.empty()) return S_OK;
         // Work arrives only through calls, and those are dispatched above.
         if (!Work())
             MsgWaitForMultipleObjectsEx(0, nullptr, m_timer.TimeToNextTick(), QS_ALLINPUT, MWMO_INPUTAVAILABLE);

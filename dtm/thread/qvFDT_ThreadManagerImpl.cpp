@@ -44,11 +44,14 @@ void CqvFDT_ThreadManagerImpl::StopThread() noexcept {
     if (!thread) return;
 
     StopCyclicTimer();
-    PostDtmMessageSync(ATTACH_DTM_SYNC, nullptr);
+    for (const DtmThreadMessage detach : {ATTACH_FRAME, ATTACH_DTM})
+        PostDtmMessage(detach, CFdtVariant(static_cast<IUnknown*>(nullptr)));
     m_spThread.Reset();
 
-    const bool ended = PostThreadMessageW(thread->Id(), WM_QUIT, 0, 0) && WaitWithMessagePumpInfinite(thread->Handle());
-    if (!ended && !thread->HasEnded()) TerminateThread(thread->Handle(), 1);
+    if (PostThreadMessageW(thread->Id(), WM_QUIT, 0, 0))
+        WaitWithMessagePump(thread->Handle(), kThreadEndWaitMs);
+    else if (!thread->HasEnded())
+        TerminateThread(thread->Handle(), 1);
 }
 
 HRESULT CqvFDT_ThreadManagerImpl::PostDtmMessage(DtmThreadMessage id, const VARIANT& param) noexcept {

@@ -7,11 +7,12 @@
 #include "interfaces/DtmCore.h"
 #include "platform/ComPtr.h"
 
-// The DTM's end of its worker thread. Starting, stopping and the hand-overs pump messages, and have no time limit.
+// The DTM's end of its worker thread. Starting, stopping and the hand-overs pump messages.
 class CqvFDT_ThreadManagerImpl {
 public:
     // The thread holds the DTM until it is stopped. A second start does nothing.
     HRESULT StartThread(IUnknown* dtm) noexcept;
+    // The thread works off its messages, gives up the frame and the DTM, and ends.
     void StopThread() noexcept;
 
     // These answer E_FAIL while there is no thread.

@@ -23,6 +23,24 @@ HRESULT DllCanUnload() {
     return reinterpret_cast<HRESULT(WINAPI*)()>(reinterpret_cast<void*>(function))();
 }
 
+TEST(LifeCycle, TheFrameMayReleaseTheDtmFromInsideACallback) {
+    {
+        DtmUnderTest dtm;
+        dtm.SetUpNew();
+        dtm.Connect();
+        dtm.frame->onCall = [&](const FrameCall& call) {
+            if (call.method != "OnPreparedToReleaseCommunication") return;
+            VARIANT_BOOL ok = VARIANT_FALSE;
+            dtm.As<IDtm>()->ReleaseCommunication(&ok);
+            dtm.Release();
+        };
+        VARIANT_BOOL ok = VARIANT_FALSE;
+        ASSERT_EQ(dtm.As<IDtm>()->PrepareToReleaseCommunication(&ok), S_OK);
+        EXPECT_TRUE(Eventually([&] { return dtm.frame->CountOf("OnPreparedToRelease") == 1; }, 60000));
+    }
+    EXPECT_TRUE(Eventually([] { return DllCanUnload() == S_OK; }));
+}
+
 TEST(LifeCycle, ANewAndAStoredInstanceEachTakeTheirRoad) {
     for (const FdtVersion version : {FdtVersion::V12, FdtVersion::V121}) {
         DtmUnderTest fresh({.version = version});
