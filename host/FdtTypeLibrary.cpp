@@ -11,6 +11,5 @@ void EnsureFdtTypeLibrary() {
     WaitForSingleObject(turn.get(), INFINITE);
     const ScopeExit release([&] { ReleaseMutex(turn.get()); });
 
-    ComPtr<ITypeLib> registered;
-    if (FAILED(LoadRegTypeLib(LIBID_Fdt100, 1, 0, LOCALE_NEUTRAL, &registered))) RegisterEmbeddedTypeLibrary(1);
+    if (!LoadRegisteredTypeLibrary(LIBID_Fdt100)) RegisterEmbeddedTypeLibrary(1);
 }

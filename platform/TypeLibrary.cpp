@@ -29,6 +29,12 @@ ComPtr<ITypeLib> LoadEmbeddedTypeLibrary(int resource) {
     return library;
 }
 
+ComPtr<ITypeLib> LoadRegisteredTypeLibrary(REFGUID id) noexcept {
+    ComPtr<ITypeLib> library;
+    LoadRegTypeLib(id, 1, 0, LOCALE_NEUTRAL, &library);
+    return library;
+}
+
 ComPtr<ITypeInfo> EmbeddedTypeInfo(REFGUID id) {
     static const auto libraries = LoadAll();
     for (const auto& library : libraries) {

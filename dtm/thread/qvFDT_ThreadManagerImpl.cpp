@@ -2,7 +2,9 @@
 
 #include "dtm/thread/Completion.h"
 #include "dtm/thread/DtmThread.h"
+#include "interfaces/VK_6930_FF.h"
 #include "platform/Apartment.h"
+#include "platform/TypeLibrary.h"
 #include "platform/Wait.h"
 
 namespace {
@@ -26,6 +28,7 @@ void RunThread(ThreadStart& start) {
 
 HRESULT CqvFDT_ThreadManagerImpl::StartThread(IUnknown* dtm) noexcept try {
     if (m_thread) return S_OK;
+    m_typeLibraries = {LoadRegisteredTypeLibrary(LIBID_VK_6930_FFLib), LoadRegisteredTypeLibrary(LIBID_Fdt100)};
 
     const Event started;
     const auto object = std::make_shared<Marshalled<IqvFdtDtmThread>>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "dtm/thread/ApartmentThread.h"
 #include "dtm/thread/DtmThreadMessage.h"
@@ -25,6 +26,9 @@ public:
 private:
     HRESULT SetUpdatePeriod(long periodMs) noexcept;
 
+    // Every proxy is made from one of these. Unless they stay loaded they are read anew for each, and Wine crashes when
+    // one thread lets go of a library while another asks for it.
+    std::vector<ComPtr<ITypeLib>> m_typeLibraries;
     std::optional<ApartmentThread> m_thread;
     ComPtr<IqvFdtDtmThread> m_spThread;
 };
