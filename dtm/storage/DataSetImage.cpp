@@ -8,6 +8,7 @@
 #include "platform/Com.h"
 #include "support/StreamRecords.h"
 #include "support/VariantConversion.h"
+#include "support/xml/XmlDocument.h"
 
 namespace {
 
@@ -19,6 +20,13 @@ void TransferBlock(Owner& owner, Transfer transfer, IStream* stream) {
     VARIANT_BOOL done = VARIANT_FALSE;
     ThrowIfFailed((owner.*transfer)(stream, &done));
     if (!done) Throw(E_FAIL);
+}
+
+// The text goes into the parameter document as it is, so a damaged one would spoil that for good.
+std::wstring ReadDeviceType(IStream* stream) {
+    std::wstring element = ReadStringRecord(stream).value_or(L"");
+    if (!LoadXmlString(LR"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml">)" + element + L"</FDT>")) Throw(E_FAIL);
+    return element;
 }
 
 ParameterBlockFormat ReadFormat(IStream* stream) {
@@ -36,7 +44,7 @@ ParameterBlockFormat ReadFormat(IStream* stream) {
 void CqvFDT_PersistXXXImpl::ReadImage(IStream* stream, Trailer trailer) {
     if (!stream) Throw(E_POINTER);
     Setup().loadedFromStorage = true;
-    const auto deviceType = ReadStringRecord(stream);
+    const std::wstring deviceType = ReadDeviceType(stream);
     const ParameterBlockFormat format = ReadFormat(stream);
     const ParameterBlock parameters = ReadParameterBlock(stream, format);
 
@@ -52,7 +60,7 @@ void CqvFDT_PersistXXXImpl::ReadImage(IStream* stream, Trailer trailer) {
     if (trailer == Trailer::With && ReadULong(stream) > kTrailer) Throw(E_FAIL);
 
     dropChannels.Dismiss();
-    Setup().dataSetText = deviceType.value_or(L"");
+    Setup().dataSetText = deviceType;
     ParameterHandler().SetBlockFormat(format);
     ParameterHandler().ApplyParameterBlock(parameters);
     ParameterHandler().SetDataSetState(state);
