@@ -75,10 +75,14 @@ void HostedDtm::Load(std::span<const BYTE> image) {
 }
 
 void HostedDtm::SetEnvironment() {
+    SetEnvironmentOf(FrameVersionDocument(1));
+}
+
+void HostedDtm::SetEnvironmentOf(const std::wstring& frameVersion) {
     const Bstr tag(options.systemTag);
     IFdtContainer* container = frame.Get();
     if (options.version == FdtVersion::V121)
-        Demand(As<IDtm2>(), &IDtm2::Environment2, tag, container, Bstr(FrameVersionDocument(1)));
+        Demand(As<IDtm2>(), &IDtm2::Environment2, tag, container, Bstr(frameVersion));
     else
         Demand(As<IDtm>(), &IDtm::Environment, tag, container);
     m_hasEnvironment = true;
@@ -149,6 +153,10 @@ void HostedDtm::Disconnect() {
     const size_t reports = frame->CountOf("OnPreparedToReleaseCommunication");
     Demand(As<IDtm>(), &IDtm::PrepareToReleaseCommunication);
     Await([&] { return frame->CountOf("OnPreparedToReleaseCommunication") > reports; });
+    ReleaseCommunication();
+}
+
+void HostedDtm::ReleaseCommunication() {
     Demand(As<IDtm>(), &IDtm::ReleaseCommunication);
     m_hasChannel = false;
 }

@@ -43,6 +43,7 @@ public:
     void InitNewDataSet();
     void Load(std::span<const BYTE> image);
     void SetEnvironment();
+    void SetEnvironmentOf(const std::wstring& frameVersion);
     void InitDeviceType();
     void Configure();
 
@@ -58,6 +59,8 @@ public:
     bool Upload();
     bool Download();
     void Disconnect();
+    // The last step of that, and all that a DTM needs whose link is down.
+    void ReleaseCommunication();
 
     // Prepares the DTM for its release, and drops it.
     void Release();
