@@ -72,7 +72,7 @@ HRESULT FFH1Channel::Accept(Reply reply, BSTR invokeId, BSTR frame, VARIANT_BOOL
     if (tamper) tamper(request, answer);
     const bool restarts = std::exchange(m_restarting, false);
     Deliver(fault == BusFault::Late ? lateMs : latencyMs, [=, this, id = TextOf(invokeId)] {
-        busTime += std::chrono::steady_clock::now() - received;
+        if (onAnswer) onAnswer(request, received);
         if (restarts) Deliver(latencyMs.value_or(0), [this] { AbortLink(); });
         for (int times = fault == BusFault::Doubled ? 2 : 1; times > 0; --times)
             (callBack.Get()->*reply)(Bstr(id), Bstr(answer));

@@ -35,10 +35,10 @@ public:
     std::function<BusFault(const BusRequest&)> faultOf;
     // May change an answer on its way to the DTM.
     std::function<void(const BusRequest&, std::wstring& answer)> tamper;
+    // Runs just before the DTM gets an answer.
+    std::function<void(const BusRequest&, std::chrono::steady_clock::time_point received)> onAnswer;
 
     std::vector<BusRequest> log;
-    // From each request to its answer, added up.
-    std::chrono::steady_clock::duration busTime{};
 
     // The texts of the logged requests that begin with the prefix.
     std::vector<std::string> Traffic(std::string_view prefix = {}) const;
