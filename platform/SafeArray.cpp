@@ -20,6 +20,12 @@ Variant MakeByteArray(std::span<const BYTE> bytes) {
     return array;
 }
 
+Variant MakeULongArray(std::span<const ULONG> numbers) {
+    Variant array = MakeArray(VT_UI4, numbers.size());
+    std::ranges::copy(numbers, ElementsOf<ULONG>(array, VT_UI4).begin());
+    return array;
+}
+
 Variant MakeTextArray(std::span<const std::wstring> texts) {
     Variant array = MakeArray(VT_BSTR, texts.size());
     std::ranges::transform(texts, ElementsOf<BSTR>(array, VT_BSTR).begin(),

@@ -43,4 +43,5 @@ Variant MakeVariantArray(const Items& items) {
 }
 
 Variant MakeByteArray(std::span<const BYTE> bytes);
+Variant MakeULongArray(std::span<const ULONG> numbers);
 Variant MakeTextArray(std::span<const std::wstring> texts);

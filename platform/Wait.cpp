@@ -50,3 +50,7 @@ bool WaitWithMessagePump(HANDLE object, DWORD timeoutMs) noexcept {
 void PauseWithMessagePump(DWORD ms) noexcept {
     Pump({}, ms, 0);
 }
+
+void DispatchWaitingMessages() noexcept {
+    Pump({}, 0, kMessagesAfterTimeout);
+}

@@ -13,3 +13,6 @@ inline bool WaitWithMessagePumpInfinite(HANDLE object) noexcept {
 }
 
 void PauseWithMessagePump(DWORD ms) noexcept;
+
+// Does not wait for more.
+void DispatchWaitingMessages() noexcept;

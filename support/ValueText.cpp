@@ -121,7 +121,10 @@ std::optional<CFdtVariant> ParseValue(const std::wstring& text, VARTYPE type, co
 
     const auto number = ParseNumber(text);
     if (!number) return std::nullopt;
-    return type == VT_R4 ? RoundToDisplay(*number, format) : As(*number, type);
+    if (type == VT_R4) return RoundToDisplay(*number, format);
+    // Whoever types "4.095" or "1,000" for a whole number does not mean 4 or 1.
+    if (type != VT_R8 && text.find_first_of(L".,eE") != text.npos) return std::nullopt;
+    return As(*number, type);
 }
 
 std::optional<LONG> ScanInteger(const std::wstring& text, const wchar_t* format) {

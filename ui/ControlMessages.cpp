@@ -8,6 +8,11 @@ Handled CqvFDT_BaseActiveXImpl::OnControlMessage(const Message& message) {
     switch (message.id) {
         case WM_SHOWWINDOW: OnShowWindow(message.wParam); return 0;
 
+        case WM_DESTROY:
+            OnShowWindow(false);
+            m_parameters.LoseEdits();
+            return {};
+
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORLISTBOX:
         case WM_CTLCOLORSTATIC:

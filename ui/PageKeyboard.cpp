@@ -46,10 +46,6 @@ bool PressMnemonic(HWND page, wchar_t character) {
     return false;
 }
 
-bool IsTakenByHostedControl(HWND focus, MSG& message) noexcept {
-    return SendMessageW(focus, WM_FORWARDMSG, 0, reinterpret_cast<LPARAM>(&message)) == 1;
-}
-
 LRESULT DialogCode(const MSG& message) noexcept {
     return SendMessageW(message.hwnd, WM_GETDLGCODE, 0, 0);
 }

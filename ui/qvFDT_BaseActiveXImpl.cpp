@@ -1,7 +1,5 @@
 #include "ui/qvFDT_BaseActiveXImpl.h"
 
-#include <algorithm>
-
 #include "interfaces/Fdt.h"
 #include "platform/Com.h"
 #include "platform/Handle.h"
@@ -91,12 +89,8 @@ CATCH_AS_HRESULT
 
 std::optional<CFdtVariant> CqvFDT_BaseActiveXImpl::AnswerInfo(ULONG kind) {
     if (kind == AXINFO_UPDATE_LIST) return PackParamUpdateInfoList(m_parameters.UpdateList());
-    if (kind != AXINFO_PARAMETER_IDS) return std::nullopt;
-
-    const std::vector<ULONG> ids = m_parameters.ParameterIds();
-    CFdtVariant array = MakeArray(VT_UI4, ids.size());
-    std::ranges::copy(ids, ElementsOf<ULONG>(array, VT_UI4).begin());
-    return array;
+    if (kind == AXINFO_PARAMETER_IDS) return MakeULongArray(m_parameters.ParameterIds());
+    return std::nullopt;
 }
 
 STDMETHODIMP CqvFDT_BaseActiveXImpl::SetInfo(VARIANT, VARIANT) noexcept {

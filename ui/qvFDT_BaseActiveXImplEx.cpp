@@ -93,6 +93,8 @@ HRESULT CqvFDT_BaseActiveXImplEx::DispatchNotification(ULONG id, const VARIANT& 
 STDMETHODIMP CqvFDT_BaseActiveXImplEx::GetInfo(VARIANT kind, VARIANT* info) noexcept try {
     if (kind.vt != kVariantArray) return CqvFDT_BaseActiveXImpl::GetInfo(kind, info);
 
+    RETURN_IF_NULL(info, E_POINTER);
+    VariantInit(info);
     const auto pair = VariantsOf(kind);
     if (pair.size() < 2) return DISP_E_BADINDEX;
     if (pair[1].vt != VT_UNKNOWN) return S_OK;
@@ -112,8 +114,9 @@ HRESULT CqvFDT_BaseActiveXImplEx::ApplyChanges() noexcept try {
     RETURN_IF_NULL(Dtm(), E_POINTER);
 
     // An empty transaction would only clutter the audit trail, before that of the pages.
-    if (Parameters().HasModifiedRows()) {
+    if (Parameters().HasEdits()) {
         const AuditTransaction transaction(Dtm());
+        RETURN_IF_FAILED(transaction.Opened());
         Parameters().Apply(m_applied);
     }
     EnableApply(Parameters().HasEdits());
@@ -178,8 +181,7 @@ bool CqvFDT_BaseActiveXImplEx::PreTranslate(MSG& message) {
     const bool plainCharacter = message.message == WM_CHAR && !SendMessageW(message.hwnd, WM_GETDLGCODE, 0, 0);
     if (!ours && !plainCharacter) return ProcessDialogMessage(message);
 
-    if (const HWND child = ChildContaining(Hwnd(), GetFocus()))
-        if (SendMessageW(child, WM_FORWARDMSG, 0, reinterpret_cast<LPARAM>(&message)) == 1) return true;
+    if (IsTakenByHostedControl(ChildContaining(Hwnd(), GetFocus()), message)) return true;
     if (!keyDown || message.wParam != VK_ESCAPE) return false;
     PostCloseRequest();
     return true;

@@ -1,7 +1,5 @@
 #include "components/functions/FunctionDialog.h"
 
-#include <algorithm>
-
 #include "interfaces/DtmServices.h"
 #include "interfaces/Notifications.h"
 #include "platform/Com.h"
@@ -101,10 +99,7 @@ STDMETHODIMP FunctionDialog::GetInfo(VARIANT kind, VARIANT* info) noexcept try {
         case AXINFO_FUNCTION_CALL: *info = Variant(m_functionCall).Detach(); return S_OK;
         case AXINFO_PARAMETER_IDS: {
             const auto dtm = paired ? VariantToUnknown(GetVariantArrayElement(kind, 1)) : m_dtm;
-            const std::vector<ULONG> ids = DocumentedParameters(dtm.Get());
-            Variant array = MakeArray(VT_UI4, ids.size());
-            std::ranges::copy(ids, ElementsOf<ULONG>(array, VT_UI4).begin());
-            *info = array.Detach();
+            *info = MakeULongArray(DocumentedParameters(dtm.Get())).Detach();
             return S_OK;
         }
         default: return S_FALSE;

@@ -33,6 +33,9 @@ void DeviceCommand::Run(DtmAccess dtm, Procedure procedure) {
         error = FormatBSTR(L"The command was stopped by error 0x%08X.", CurrentExceptionAsHResult());
     }
     if (!error.empty()) command.Show(error, MB_ICONERROR);
+
+    // A click made during a pause is still in the queue. Were it to find the turn free, it would toggle the mode back.
+    DispatchWaitingMessages();
 }
 
 int DeviceCommand::Show(const std::wstring& text, UINT style) {
@@ -77,9 +80,8 @@ void DeviceCommand::FailOn(ParameterId id, const wchar_t* access) const {
 CFdtVariant DeviceCommand::ReadValue(ParameterId id) {
     const bool read = m_dtm.ReadDevice(id);
     KeepWaitCursor();
-    CFdtVariant value = read ? m_dtm.GetDeviceValue(id) : CFdtVariant();
-    if (value.IsEmpty()) FailOn(id, L"read from");
-    return value;
+    if (!read) FailOn(id, L"read from");
+    return m_dtm.GetDeviceValue(id);
 }
 
 void DeviceCommand::Require(std::initializer_list<ParameterId> ids) {

@@ -28,9 +28,7 @@ ComPtr<IUnknown> Dialog::HostedIn(HWND item) noexcept {
 
 bool Dialog::ProcessDialogMessage(MSG& message) const noexcept {
     if (!Hwnd() || !IsKeyboardOrMouseMessage(message.message)) return false;
-    const HWND focused = ChildContaining(Hwnd(), GetFocus());
-    if (focused && SendMessageW(focused, WM_FORWARDMSG, 0, reinterpret_cast<LPARAM>(&message)) == 1) return true;
-    return IsDialogMessageW(Hwnd(), &message);
+    return IsTakenByHostedControl(ChildContaining(Hwnd(), GetFocus()), message) || IsDialogMessageW(Hwnd(), &message);
 }
 
 void Dialog::CreateFromTemplate(HWND parent, int dialogId) {

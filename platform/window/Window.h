@@ -68,6 +68,10 @@ private:
 // Offers the MSG in lParam to a hosted control before dialog handling; the answer 1 means consumed.
 inline constexpr UINT WM_FORWARDMSG = 0x037F;
 
+inline bool IsTakenByHostedControl(HWND window, MSG& message) noexcept {
+    return window && SendMessageW(window, WM_FORWARDMSG, 0, reinterpret_cast<LPARAM>(&message)) == 1;
+}
+
 // For any window.
 
 // A child of one of the system's classes, without a size yet. Its parent owns it.

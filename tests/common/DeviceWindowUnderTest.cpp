@@ -67,48 +67,6 @@ HWND FrameUser::Item(int id) const {
     return item;
 }
 
-bool FrameUser::IsEnabled(int id) const {
-    const HWND item = Item(id);
-    return IsWindowEnabled(item) && !(WindowClassName(item) == WC_EDITW && (WindowStyle(item) & ES_READONLY));
-}
-
-std::vector<std::wstring> FrameUser::Choices(int id) const {
-    std::vector<std::wstring> choices;
-    for (LRESULT index = 0; index < SendMessageW(Item(id), CB_GETCOUNT, 0, 0); ++index) {
-        std::wstring& text = choices.emplace_back(SendMessageW(Item(id), CB_GETLBTEXTLEN, index, 0), L'\0');
-        SendMessageW(Item(id), CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-    }
-    return choices;
-}
-
-HWND FrameUser::Focus(int id) const {
-    if (!IsShown(id) || !IsEnabled(id)) {
-        ADD_FAILURE() << "item " << id << " is hidden or disabled";
-        return nullptr;
-    }
-    SetFocus(Item(id));
-    return Item(id);
-}
-
-void FrameUser::Type(int id, std::wstring_view text) const {
-    const HWND field = Focus(id);
-    SendMessageW(field, EM_SETSEL, 0, -1);
-    for (const wchar_t character : text.empty() ? L"\b" : text) SendMessageW(field, WM_CHAR, character, 0);
-}
-
-void FrameUser::Choose(int id, const std::wstring& text) const {
-    const HWND box = Focus(id);
-    const LRESULT index = SendMessageW(box, CB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(text.c_str()));
-    ASSERT_NE(index, CB_ERR) << "no choice " << ToAnsi(text);
-    SendMessageW(box, CB_SETCURSEL, index, 0);
-    for (const int code : {CBN_SELENDOK, CBN_SELCHANGE})
-        SendMessageW(GetParent(box), WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(box));
-}
-
-void FrameUser::Click(int id) const {
-    SendMessageW(Focus(id), BM_CLICK, 0, 0);
-}
-
 void FrameUser::Press(BYTE key, BYTE modifier) {
     PauseWithMessagePump(kSettleMs);
     BYTE keys[256] = {};

@@ -40,3 +40,16 @@ std::vector<std::string> DtmUnderTest::TakeTraffic() const {
     std::erase(traffic, "read 413.0");
     return traffic;
 }
+
+std::vector<std::string> DtmUnderTest::TakeWrites() const {
+    std::vector<std::string> traffic = TakeTraffic();
+    std::erase_if(traffic, [](const std::string& request) { return !request.starts_with("write"); });
+    return traffic;
+}
+
+std::vector<std::wstring> DtmUnderTest::TakeMessages() const {
+    std::vector<std::wstring> texts;
+    for (const UserMessage& message : std::exchange(frame->userMessages, {})) texts.push_back(message.text);
+    std::erase(texts, L"Failed to connect to Device. Please Disconnect from Device");
+    return texts;
+}

@@ -27,4 +27,8 @@ public:
 
     // The bus traffic since the last call, without the keep-alive read that comes every five seconds.
     std::vector<std::string> TakeTraffic() const;
+    // The writes among it.
+    std::vector<std::string> TakeWrites() const;
+    // What the user was asked and told since the last call, without the connection's own notice of a lost link.
+    std::vector<std::wstring> TakeMessages() const;
 };

@@ -6,11 +6,6 @@ namespace {
 
 constexpr long kDeviceFunction = 5;
 
-void Notify(HWND control, UINT code) {
-    SendMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code),
-                 reinterpret_cast<LPARAM>(control));
-}
-
 }  // namespace
 
 PageUnderTest::PageUnderTest(const DtmUnderTest& dtm, REFCLSID classId)
@@ -36,43 +31,6 @@ void PageUnderTest::Close() {
     m_page->Deactivate();
     m_page = nullptr;
     DestroyWindow(m_top);
-}
-
-std::wstring PageUnderTest::Text(int id) const {
-    return WindowText(Item(id));
-}
-
-std::wstring PageUnderTest::Marker(int id) const {
-    const RECT item = PlaceOf(Item(id));
-    for (HWND child = GetWindow(m_window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        const RECT place = PlaceOf(child);
-        if (GetDlgCtrlID(child) == 0 && PtInRect(&item, {place.left - Height(place), place.top + Height(place) / 2}))
-            return WindowText(child);
-    }
-    return {};
-}
-
-bool PageUnderTest::Editable(int id) const {
-    const bool readOnly = WindowClassName(Item(id)) == L"Edit" && (WindowStyle(Item(id)) & ES_READONLY);
-    return IsWindowEnabled(Item(id)) && !readOnly;
-}
-
-void PageUnderTest::Type(int id, const std::wstring& text) const {
-    SendMessageW(Item(id), EM_SETSEL, 0, -1);
-    SendMessageW(Item(id), WM_CHAR, VK_BACK, 0);
-    for (const wchar_t character : text) SendMessageW(Item(id), WM_CHAR, character, 0);
-}
-
-void PageUnderTest::Choose(int id, const std::wstring& item) const {
-    const LRESULT index = SendMessageW(Item(id), CB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(item.c_str()));
-    ASSERT_TRUE(index != CB_ERR && Editable(id));
-    SendMessageW(Item(id), CB_SETCURSEL, index, 0);
-    Notify(Item(id), CBN_SELCHANGE);
-}
-
-void PageUnderTest::Click(int id) const {
-    ASSERT_TRUE(IsWindowVisible(Item(id)) && IsWindowEnabled(Item(id)));
-    Notify(Item(id), BN_CLICKED);
 }
 
 bool PageUnderTest::Press(int key, bool shift) const {

@@ -49,6 +49,9 @@ TEST(ValueText, ATextIsAValueOnlyAsAWhole) {
         {L"inf", VT_R8, {}},
         {L"1e99", VT_R4, {}},
         {L"1,000.5", VT_R4, {}},
+        {L"1,000", VT_UI2, {}},
+        {L"4.095", VT_UI2, {}},
+        {L"5e-1", VT_UI2, {}},
         {L"-1", VT_UI2, {}},
         {L"65536", VT_UI2, {}},
     };

@@ -134,6 +134,25 @@ TEST_F(DeviceFrame, ARefusedWriteLeavesItOpenAndDirtyAtThatPage) {
     EXPECT_THAT(Writes(), ElementsAre("write 550.1=0078", "write 550.1=0078"));
 }
 
+TEST_F(DeviceFrame, ComesBackWhenItsContainerActivatesItAgain) {
+    OpenWithAnEdit();
+    const auto control = Require<IOleObject>(window->Control());
+    ASSERT_EQ(Require<IOleInPlaceObject>(control)->InPlaceDeactivate(), S_OK);
+    ASSERT_EQ(control->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, nullptr, 0, nullptr, nullptr), S_OK);
+    m_frame = window->ControlWindow();
+
+    ASSERT_TRUE(Eventually([this] { return Page() && Text(IDC_KP) == L"50"; }));
+    EXPECT_EQ(ChosenPage(), kParametersPage);
+    EXPECT_EQ(Status(STATUS_CONNECTION), CONNECTION_ONLINE);
+    Click(IDC_APPLY);
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(testing::HasSubstr(L"\"KP\" was not written")));
+
+    Type(IDC_KI, L"41");
+    Click(IDOK);
+    EXPECT_TRUE(Closes());
+    EXPECT_THAT(Writes(), ElementsAre("write 550.2=0029"));
+}
+
 struct Closing : DeviceFrame, testing::WithParamInterface<bool> {
     // With the frame's Close button, or from the frame application.
     void Close() { GetParam() ? Click(IDCANCEL) : static_cast<void>(window->Close()); }
@@ -225,6 +244,25 @@ TEST_F(DeviceFrameAlone, EscapeTakesAnEditBackAndEnterIsOk) {
     EXPECT_TRUE(Closes());
     EXPECT_THAT(Writes(), ElementsAre("write 550.1=0078"));
     EXPECT_EQ(dtm.frame->CountOf("CloseActiveXControlRequest"), 1u);
+}
+
+TEST_F(DeviceFrameAlone, NoKeyChangesAValueUnseenOrInTheMiddleOfAnApply) {
+    constexpr int kPvZero = 3019;
+    OpenWithAnEdit();
+    ChoosePage(L"Setup");
+    ASSERT_TRUE(Eventually([&] { return !Text(kPvZero).empty(); }));
+    Type(kPvZero, L"77");
+    const HWND field = Item(kPvZero);
+    dtm.channel->faultOf = [](const BusRequest& request) {
+        if (!request.Text().starts_with("write")) return BusFault::None;
+        Press('1');
+        return BusFault::ServiceError;
+    };
+
+    Press(VK_RETURN);
+    ASSERT_EQ(ChosenPage(), kParametersPage);
+    Press('2');
+    EXPECT_EQ(WindowText(field), L"77");
 }
 
 TEST_F(DeviceFrameAlone, EnterOnCloseOrInAnOpenListIsNotOk) {

@@ -45,8 +45,6 @@ size_t LevelsOf(const Drawing& chart, COLORREF series) {
 
 class DisplayPages : public PageFixture {
 protected:
-    SimulatedPositioner& device = dtm.channel->device;
-
     std::set<std::string> ReadsWithin(DWORD ms) const {
         dtm.TakeTraffic();
         PauseWithMessagePump(ms);

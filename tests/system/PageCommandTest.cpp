@@ -20,7 +20,7 @@ TEST_F(PageCommands, ToggleTakesTheValveOutOfServiceAndOpensTheGains) {
     dtm.Connect();
     const PageUnderTest page(dtm, CLSID_On_Parameters);
     EXPECT_EQ(page.Text(parameters::kMode), L"Auto");
-    EXPECT_FALSE(page.Editable(parameters::kKP));
+    EXPECT_FALSE(page.IsEnabled(parameters::kKP));
 
     Texts traffic;
     std::vector<ULONGLONG> times;
@@ -38,8 +38,24 @@ TEST_F(PageCommands, ToggleTakesTheValveOutOfServiceAndOpensTheGains) {
     EXPECT_GE(times[2] - times[1], 2950u);
     EXPECT_GE(times[3] - times[2], 2950u);
     EXPECT_EQ(page.Text(parameters::kMode), L"OOS");
-    EXPECT_TRUE(Eventually([&] { return page.Editable(parameters::kKP); }));
-    EXPECT_THAT(TakeMessages(), IsEmpty());
+    EXPECT_TRUE(Eventually([&] { return page.IsEnabled(parameters::kKP); }));
+    EXPECT_THAT(dtm.TakeMessages(), IsEmpty());
+}
+
+TEST_F(PageCommands, AClickThatWaitedOutThePausesDoesNotToggleBack) {
+    dtm.Connect();
+    const PageUnderTest page(dtm, CLSID_On_Parameters);
+    dtm.channel->latencyMs = std::nullopt;  // so that no wait takes the click from the queue
+    dtm.channel->faultOf = [&](const BusRequest& request) {
+        if (request.Text() == "write 492.1=01") PostMessageW(page.Item(parameters::kToggle), BM_CLICK, 0, 0);
+        return BusFault::None;
+    };
+
+    page.Click(parameters::kToggle);
+    dtm.channel->faultOf = nullptr;
+    PauseWithMessagePump(500);
+
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 417.1=01", "write 492.1=01"));
 }
 
 TEST_F(PageCommands, OfflineAButtonOnlySaysSo) {
@@ -48,7 +64,7 @@ TEST_F(PageCommands, OfflineAButtonOnlySaysSo) {
                                                     {CLSID_On_UserSetChar, 3034}, {CLSID_On_UserSetChar, 3035}};
     for (const auto& [page, button] : buttons) {
         PageUnderTest(dtm, page).Click(button);
-        EXPECT_THAT(TakeMessages(), ElementsAre(L"Access denied. Device is not Online")) << button;
+        EXPECT_THAT(dtm.TakeMessages(), ElementsAre(L"Access denied. Device is not Online")) << button;
     }
 }
 
@@ -58,19 +74,19 @@ TEST_F(PageCommands, AToggleStopsAtItsFirstFailureWithOneMessage) {
 
     dtm.channel->FailNext("write 417.1", BusFault::ServiceError);
     page.Click(parameters::kToggle);
-    EXPECT_THAT(TakeWrites(), ElementsAre("write 417.1=01"));
-    EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"could not be written")));
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 417.1=01"));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"could not be written")));
 
     // The DTM still knows the mode from the first attempt.
     dtm.channel->FailNext("read 417.1", BusFault::ServiceError);
     page.Click(parameters::kToggle);
-    EXPECT_THAT(TakeWrites(), IsEmpty());
-    EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"could not be read")));
+    EXPECT_THAT(dtm.TakeWrites(), IsEmpty());
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"could not be read")));
 
-    dtm.channel->device.Set({417, 1}, "08");
+    device.Set({417, 1}, "08");
     page.Click(parameters::kToggle);
-    EXPECT_THAT(TakeWrites(), IsEmpty());
-    EXPECT_THAT(TakeMessages(), ElementsAre(StartsWith(L"Access denied")));
+    EXPECT_THAT(dtm.TakeWrites(), IsEmpty());
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(StartsWith(L"Access denied")));
 }
 
 TEST_F(PageCommands, TheWriteLockTogglesOnlyOutsideAutoAndFromAKnownState) {
@@ -79,21 +95,21 @@ TEST_F(PageCommands, TheWriteLockTogglesOnlyOutsideAutoAndFromAKnownState) {
     EXPECT_TRUE(Eventually([&] { return page.Text(info::kSerialNumber).starts_with(L"VK6930-2408-001742"); }));
 
     page.Click(info::kToggleLock);
-    EXPECT_THAT(TakeMessages(), ElementsAre(L"Access denied. Device is not in Out of Service Mode"));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(L"Access denied. Device is not in Out of Service Mode"));
 
-    dtm.channel->device.TakeOutOfService();
-    dtm.channel->device.Set({565}, "02");
+    device.TakeOutOfService();
+    device.Set({565}, "02");
     page.Click(info::kToggleLock);
-    EXPECT_THAT(TakeMessages(), ElementsAre(StartsWith(L"Access denied")));
-    EXPECT_THAT(TakeWrites(), IsEmpty());
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(StartsWith(L"Access denied")));
+    EXPECT_THAT(dtm.TakeWrites(), IsEmpty());
 
-    dtm.channel->device.Set({565}, "00");
+    device.Set({565}, "00");
     page.Click(info::kToggleLock);
-    EXPECT_THAT(TakeWrites(), ElementsAre("write 565.0=01"));
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 565.0=01"));
     EXPECT_EQ(page.Text(info::kLock), L"Locked");
 
     page.Click(info::kToggleMode);
-    EXPECT_THAT(TakeWrites(), ElementsAre("write 417.1=10", "write 492.1=10"));
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 417.1=10", "write 492.1=10"));
     EXPECT_EQ(page.Text(info::kMode), L"Auto");
 }
 
@@ -101,21 +117,21 @@ TEST_F(PageCommands, ReadingTheCurveGoesOnAfterAFailureAndOwnsUpToIt) {
     dtm.Connect();
     const PageUnderTest page(dtm, CLSID_On_UserSetChar);
     dtm.TakeTraffic();
-    dtm.channel->device.Set({548, 11}, EncodeFloat(99));
+    device.Set({548, 11}, EncodeFloat(99));
     dtm.channel->FailNext("read 548.3", BusFault::ServiceError);
 
     page.Click(3035);
 
     EXPECT_EQ(dtm.channel->Traffic("read 548").size(), 11u);
     EXPECT_EQ(page.Text(3032), L"99.0");
-    EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"could not be read")));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"could not be read")));
 }
 
 TEST_F(PageCommands, NothingElseTouchesTheDeviceDuringACommandWhichOutlivesItsPage) {
     ConnectOutOfService();
     PageUnderTest page(dtm, CLSID_On_DeviceInfo);
     const PageUnderTest other(dtm, CLSID_On_Parameters);
-    ASSERT_TRUE(Eventually([&] { return other.Editable(parameters::kKP); }));
+    ASSERT_TRUE(Eventually([&] { return other.IsEnabled(parameters::kKP); }));
     other.Type(parameters::kKP, L"120");
 
     dtm.channel->faultOf = [&](const BusRequest& request) {
@@ -129,7 +145,7 @@ TEST_F(PageCommands, NothingElseTouchesTheDeviceDuringACommandWhichOutlivesItsPa
     page.Click(info::kToggleMode);
     dtm.channel->faultOf = nullptr;
 
-    EXPECT_THAT(TakeWrites(), ElementsAre("write 417.1=10", "write 492.1=10"));
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 417.1=10", "write 492.1=10"));
 }
 
 }  // namespace

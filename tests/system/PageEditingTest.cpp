@@ -18,10 +18,10 @@ protected:
     void SetUp() override {
         ConnectOutOfService();
         ASSERT_TRUE(Eventually([&] {
-            return page.Editable(kKP) && page.Text(kDeadband) == L"0.5" && page.Text(kKP) == L"50" &&
+            return page.IsEnabled(kKP) && page.Text(kDeadband) == L"0.5" && page.Text(kKP) == L"50" &&
                    page.Text(kKI) == L"40" && page.Text(kKF) == L"20" && page.Text(kLastGain) == L"5";
         }));
-        TakeWrites();
+        dtm.TakeWrites();
     }
 
     PageUnderTest page{dtm, CLSID_On_Parameters};
@@ -38,7 +38,7 @@ TEST_F(PageEditing, ApplyWritesTheEditedValuesRoundedToTheirDisplay) {
 
     EXPECT_EQ(page->Apply(), S_OK);
 
-    EXPECT_THAT(TakeWrites(), ElementsAre("write 551.0=3FA66666", "write 550.1=0078"));
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 551.0=3FA66666", "write 550.1=0078"));
     EXPECT_FALSE(page.Dirty());
     EXPECT_EQ(page.Text(kDeadband), L"1.3");
     EXPECT_EQ(page.Marker(kKP), L"");
@@ -46,7 +46,7 @@ TEST_F(PageEditing, ApplyWritesTheEditedValuesRoundedToTheirDisplay) {
 
 TEST_F(PageEditing, AnInvalidFieldKeepsEverythingFromBeingWritten) {
     const std::pair<int, const wchar_t*> cases[] = {{kKP, L"501"},      {kKP, L""},       {kKP, L"5o"},
-                                                    {kKP, L"-1"},       {kDeadband, L""}, {kDeadband, L"5o"},
+                                                    {kKP, L"-1"}, {kKP, L"1,5"},       {kDeadband, L""}, {kDeadband, L"5o"},
                                                     {kDeadband, L"nan"}};
     page.Type(kKF, L"21");
     for (const auto& [field, text] : cases) {
@@ -57,7 +57,7 @@ TEST_F(PageEditing, AnInvalidFieldKeepsEverythingFromBeingWritten) {
         EXPECT_EQ(page->Apply(), E_FAIL);
         page.Type(field, before);
     }
-    EXPECT_THAT(TakeWrites(), IsEmpty());
+    EXPECT_THAT(dtm.TakeWrites(), IsEmpty());
 }
 
 TEST_F(PageEditing, ARefusedWriteIsNamedAndCanBeAppliedAgain) {
@@ -67,19 +67,19 @@ TEST_F(PageEditing, ARefusedWriteIsNamedAndCanBeAppliedAgain) {
     dtm.channel->FailNext("write 550.1", BusFault::ServiceError);
 
     EXPECT_EQ(page->Apply(), E_FAIL);
-    EXPECT_THAT(TakeWrites(), ElementsAre("write 551.0=40000000", "write 550.1=0078"));
-    EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"\"KP\" was not written")));
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 551.0=40000000", "write 550.1=0078"));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"\"KP\" was not written")));
     EXPECT_TRUE(page.Dirty());
     EXPECT_EQ(page.Marker(kDeadband) + L"|" + page.Marker(kKP) + page.Marker(kKI), L"|**");
 
     EXPECT_EQ(page->Apply(), S_OK);
-    EXPECT_THAT(TakeWrites(), ElementsAre("write 550.1=0078", "write 550.2=0029"));
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 550.1=0078", "write 550.2=0029"));
 }
 
 TEST_F(PageEditing, AnEditOutlastsRefreshesStateChangesAndAnUpload) {
     page.Type(kKP, L"120");
-    dtm.channel->device.Set({550, 1}, "0007");
-    dtm.channel->device.Set({550, 2}, "0008");
+    device.Set({550, 1}, "0007");
+    device.Set({550, 2}, "0008");
 
     ASSERT_TRUE(dtm.ReadFromDevice(par::KP));
     ASSERT_TRUE(dtm.Upload());
@@ -90,22 +90,43 @@ TEST_F(PageEditing, AnEditOutlastsRefreshesStateChangesAndAnUpload) {
     EXPECT_EQ(page.Text(kKP), L"120");
     ASSERT_TRUE(page.Dirty());
     EXPECT_EQ(page->Apply(), S_OK);
-    EXPECT_THAT(TakeWrites(), ElementsAre("write 550.1=0078"));
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 550.1=0078"));
 }
 
-TEST_F(PageEditing, AnEditGivesWayToTheRealValueWhenTheValveGoesIntoService) {
+TEST_F(PageEditing, AnEditGivesWayToTheRealValueWhenTheValveGoesIntoServiceAndApplyOwnsUpToIt) {
     page.Type(kKP, L"120");
-    dtm.channel->device.Set({417, 1}, "10");
+    page.Type(kKI, L"41");
+    device.Set({417, 1}, "10");
     ASSERT_TRUE(dtm.ReadFromDevice(par::TransducerActualMode));
 
-    ASSERT_TRUE(Eventually([&] { return !page.Editable(kKP); }));
+    ASSERT_TRUE(Eventually([&] { return !page.IsEnabled(kKP); }));
     EXPECT_EQ(page.Text(kKP) + page.Marker(kKP), L"50");
+
+    EXPECT_EQ(page->Apply(), E_FAIL);
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(testing::AllOf(HasSubstr(L"\"KP\""), HasSubstr(L"\"KI\""))));
+    EXPECT_EQ(page->Apply(), S_OK);
+    EXPECT_THAT(dtm.TakeWrites(), IsEmpty());
+}
+
+TEST_F(PageEditing, WhatIsTypedDuringAnApplyWaitsForTheNext) {
+    page.Type(kDeadband, L"2");
+    page.Type(kKP, L"120");
+    dtm.channel->faultOf = [&](const BusRequest& request) {
+        if (request.Text().starts_with("write 551"))
+            for (const int field : {kKP, kKI}) page.Type(field, L"1");
+        return BusFault::None;
+    };
+
+    EXPECT_EQ(page->Apply(), S_FALSE);
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 551.0=40000000", "write 550.1=0078"));
+    EXPECT_EQ(page.Text(kKP) + page.Marker(kKP) + page.Text(kKI) + page.Marker(kKI), L"1*1*");
+    dtm.channel->faultOf = nullptr;
 }
 
 TEST_F(PageEditing, AnEditThatTheLostLinkCannotTakeIsNotReportedAsApplied) {
     page.Type(kKP, L"120");
     dtm.channel->AbortLink();
-    ASSERT_TRUE(Eventually([&] { return !page.Editable(kKP); }));
+    ASSERT_TRUE(Eventually([&] { return !page.IsEnabled(kKP); }));
 
     EXPECT_EQ(page->Apply(), E_FAIL);
     EXPECT_TRUE(page.Dirty());
@@ -165,7 +186,7 @@ TEST_F(Pages, CyclicValuesAreReadOnlyWhileThePageIsShown) {
     constexpr int kTotalTravel = 3018;
     dtm.Connect();
     const PageUnderTest page(dtm, CLSID_On_Setup);
-    dtm.channel->device.Pin({516}, EncodeFloat(1234.5));
+    device.Pin({516}, EncodeFloat(1234.5));
     ASSERT_TRUE(Eventually([&] { return page.Text(kTotalTravel) == L"1234.5"; }));
     ASSERT_TRUE(Eventually([&] { return dtm.channel->Traffic("read 516").size() >= 3; }));
 
@@ -179,12 +200,12 @@ TEST_F(Pages, CyclicValuesAreReadOnlyWhileThePageIsShown) {
 TEST_F(Pages, EverySettingReachesItsOwnAddress) {
     ConnectOutOfService();
     const PageUnderTest setup(dtm, CLSID_On_Setup), curve(dtm, CLSID_On_UserSetChar);
-    ASSERT_TRUE(Eventually([&] { return setup.Editable(3032) && curve.Editable(3032); }));
+    ASSERT_TRUE(Eventually([&] { return setup.IsEnabled(3032) && curve.IsEnabled(3032); }));
 
     setup.Choose(3035, L"Reverse");
     for (const int field : {3019, 3015, 3016, 3017, 3032, 3033, 3034, 3012, 3013, 3014, 3021}) setup.Type(field, L"2");
     EXPECT_EQ(setup->Apply(), S_OK);
-    EXPECT_THAT(TakeWrites(), ElementsAre("write 527.0=01", "write 549.1=0002", "write 549.2=0002",
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 527.0=01", "write 549.1=0002", "write 549.2=0002",
                                           "write 503.0=40000000", "write 504.0=40000000", "write 554.1=40000000",
                                           "write 554.2=40000000", "write 512.0=40000000", "write 511.0=40000000",
                                           "write 508.0=40000000", "write 509.0=40000000", "write 513.0=40000000"));
@@ -193,7 +214,7 @@ TEST_F(Pages, EverySettingReachesItsOwnAddress) {
     curve.Type(3033, L"12");
     curve.Type(3032, L"110");
     EXPECT_EQ(curve->Apply(), S_OK);
-    EXPECT_THAT(TakeWrites(), ElementsAre("write 545.0=03", "write 548.2=41400000", "write 548.11=42DC0000"));
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 545.0=03", "write 548.2=41400000", "write 548.11=42DC0000"));
 }
 
 TEST_F(Pages, AValueThatTheDeviceWithholdsDoesNotBlockTheOthers) {
@@ -202,12 +223,12 @@ TEST_F(Pages, AValueThatTheDeviceWithholdsDoesNotBlockTheOthers) {
     };
     ConnectOutOfService();
     const PageUnderTest page(dtm, CLSID_On_Parameters);
-    ASSERT_TRUE(Eventually([&] { return page.Editable(kKP) && page.Text(kKP) == L"50"; }));
+    ASSERT_TRUE(Eventually([&] { return page.IsEnabled(kKP) && page.Text(kKP) == L"50"; }));
     EXPECT_EQ(page.Text(kKI) + page.Marker(kKI), L"?");
 
     page.Type(kKP, L"120");
     EXPECT_EQ(page->Apply(), S_OK);
-    EXPECT_THAT(TakeWrites(), ElementsAre("write 550.1=0078"));
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 550.1=0078"));
 }
 
 TEST_F(Pages, TwoDtmsKeepTheirOwnValuesAndEdits) {
@@ -218,10 +239,10 @@ TEST_F(Pages, TwoDtmsKeepTheirOwnValuesAndEdits) {
     ConnectOutOfService();
     const PageUnderTest first(dtm, CLSID_On_Parameters), second(other, CLSID_On_Parameters);
     ASSERT_TRUE(
-        Eventually([&] { return first.Editable(kKP) && first.Text(kKP) == L"50" && second.Text(kKP) == L"9"; }));
+        Eventually([&] { return first.IsEnabled(kKP) && first.Text(kKP) == L"50" && second.Text(kKP) == L"9"; }));
 
     first.Type(kKP, L"120");
-    EXPECT_FALSE(second.Dirty() || second.Editable(kKP));
+    EXPECT_FALSE(second.Dirty() || second.IsEnabled(kKP));
 }
 
 TEST_F(Pages, TheTitleIsTranslatedOnceThePageKnowsItsDtm) {
@@ -241,7 +262,7 @@ TEST_F(Pages, APageWhoseInitFailsDoesNotHoldUpTheRelease) {
     EXPECT_FALSE(ok);
 
     dtm.Release();
-    EXPECT_THAT(TakeMessages(), IsEmpty());
+    EXPECT_THAT(dtm.TakeMessages(), IsEmpty());
 }
 
 }  // namespace

@@ -1,30 +1,36 @@
 #pragma once
 
+#include "tests/common/DeviceWindowUnderTest.h"
 #include "tests/common/PageUnderTest.h"
 
-// A configured DTM whose pages are opened one by one.
-class PageFixture : public testing::Test {
+// A configured DTM, whose pages a test opens one by one as a PageUnderTest, or all together in the "Device" window.
+class PageFixture : public testing::Test, protected DeviceWindowUnderTest {
 protected:
     using Texts = std::vector<std::string>;
+
+    static constexpr int kApply = 103;
 
     PageFixture() { dtm.SetUpNew(); }
 
     void ConnectOutOfService() {
-        dtm.channel->device.TakeOutOfService();
+        device.TakeOutOfService();
         dtm.Connect();
     }
 
-    Texts TakeWrites() const {
-        Texts writes = dtm.channel->Traffic("write");
-        dtm.channel->log.clear();
-        return writes;
+    // Opens the window at the page, and lets the reads end that this sets off.
+    void OpenSettled(const std::wstring& page) {
+        Open(page);
+        PauseWithMessagePump(1500);
+        dtm.TakeTraffic();
     }
 
-    std::vector<std::wstring> TakeMessages() const {
-        std::vector<std::wstring> texts;
-        for (const UserMessage& message : std::exchange(dtm.frame->userMessages, {})) texts.push_back(message.text);
-        return texts;
-    }
-
-    DtmUnderTest dtm;
+    SimulatedPositioner& device = dtm.channel->device;
 };
+
+// Cyclic reads may fall between the requests of a command.
+MATCHER_P(HasInOrder, expected, "has in this order " + testing::PrintToString(expected)) {
+    auto next = expected.begin();
+    for (const auto& item : arg)
+        if (next != expected.end() && item == *next) ++next;
+    return next == expected.end();
+}

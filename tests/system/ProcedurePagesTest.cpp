@@ -1,5 +1,5 @@
 #include "parameters/ParameterIds.h"
-#include "tests/system/CommandWindowFixture.h"
+#include "tests/system/PageFixture.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ constexpr int kDeviceReset = 3050, kFactoryReset = 3046;
 
 constexpr wchar_t kReturnQuestion[] = L"The positioner will be taken into AUTO mode. Will you proceed?";
 
-class ProcedurePages : public CommandWindowFixture {
+class ProcedurePages : public PageFixture {
 protected:
     // From now on, the requests with this text meet the fault once the command has been sent and a few have passed.
     void FailAfter(std::string command, std::string request, int passing, BusFault fault) {
@@ -45,7 +45,7 @@ TEST_F(ProcedurePages, ACalibrationRunsOutOfServiceReturnsToAutoAndRereadsTheSet
     Click(kAuto2);
 
     EXPECT_THAT(
-        TakeMessages(),
+        dtm.TakeMessages(),
         ElementsAre(L"This will start Autocalibration 2 and the positioner will be taken OOS. Will you proceed?",
                     L"Calibration is done", kReturnQuestion));
     EXPECT_THAT(dtm.channel->Traffic("write"),
@@ -88,7 +88,7 @@ TEST_F(ProcedurePages, DuringAPollNoOtherCommandStartsAndTheWindowMayBeClosed) {
     Click(kAuto2);
 
     EXPECT_FALSE(window->IsOpen());
-    EXPECT_THAT(TakeWrites(),
+    EXPECT_THAT(dtm.TakeWrites(),
                 ElementsAre("write 417.1=01", "write 492.1=01", "write 556.1=09", "write 417.1=10", "write 492.1=10"));
 }
 
@@ -104,10 +104,10 @@ TEST_F(ProcedurePages, AStrokeTestShowsItsResultsBeforeItIsDone) {
 
     Click(kPerformPst);
 
-    EXPECT_THAT(TakeWrites(), ElementsAre("write 417.1=01", "write 492.1=01", "write 529.0=000B"));
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 417.1=01", "write 492.1=01", "write 529.0=000B"));
     EXPECT_THAT(shown, ElementsAre(L"1.2", L"Pass", L"1.5", L"Pass", L"2.1", L"Pass"));
     EXPECT_EQ(Text(kPstActualMode), L"OOS");
-    EXPECT_EQ(TakeMessages().back(), kReturnQuestion);
+    EXPECT_EQ(dtm.TakeMessages().back(), kReturnQuestion);
 }
 
 TEST_F(ProcedurePages, AStrokeTestWhoseResultsCannotBeReadIsNotDone) {
@@ -117,7 +117,7 @@ TEST_F(ProcedurePages, AStrokeTestWhoseResultsCannotBeReadIsNotDone) {
 
     Click(kPerformPst);
 
-    EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?"), HasSubstr(L"gave no result")));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?"), HasSubstr(L"gave no result")));
 }
 
 TEST_F(ProcedurePages, NothingIsSentWithoutConsentOrWithoutALink) {
@@ -139,8 +139,8 @@ TEST_F(ProcedurePages, NothingIsSentWithoutConsentOrWithoutALink) {
             ChoosePage(page);
             Answer(refusal);
             Click(button);
-            EXPECT_EQ(TakeMessages().size(), hasDialog ? 1u : 0u) << button;
-            EXPECT_THAT(TakeWrites(), IsEmpty()) << button;
+            EXPECT_EQ(dtm.TakeMessages().size(), hasDialog ? 1u : 0u) << button;
+            EXPECT_THAT(dtm.TakeWrites(), IsEmpty()) << button;
         }
     }
 
@@ -151,7 +151,7 @@ TEST_F(ProcedurePages, NothingIsSentWithoutConsentOrWithoutALink) {
     for (const auto& [page, button, refusal, offline] : cases) {
         ChoosePage(page);
         Click(button);
-        EXPECT_THAT(TakeMessages(), testing::Contains(offline)) << button;
+        EXPECT_THAT(dtm.TakeMessages(), testing::Contains(offline)) << button;
     }
 }
 
@@ -174,8 +174,8 @@ protected:
 
     void ExpectStop(const wchar_t* cause, const Texts& writes) {
         Click(GetParam().button);
-        EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?"), HasSubstr(cause)));
-        EXPECT_THAT(TakeWrites(), ElementsAreArray(writes));
+        EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?"), HasSubstr(cause)));
+        EXPECT_THAT(dtm.TakeWrites(), ElementsAreArray(writes));
     }
 
     const Texts commanded = {"write 417.1=01", "write 492.1=01", GetParam().command};
@@ -198,7 +198,7 @@ TEST_P(FailingProcedure, StopsWhenTheLinkIsLostAndLeavesTheWindowWorking) {
     ExpectStop(L"connection to the device was lost", commanded);
 
     Click(GetParam().button);
-    EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?"), L"Please connect to the device"));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?"), L"Please connect to the device"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -212,21 +212,21 @@ TEST_F(ProcedurePages, AResetNeedsAFreshOutOfServiceAndOwnsUpToARefusal) {
     Answer(L"buttonOk");
 
     Click(kDeviceReset);
-    EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"Reset state"), L"Change Target mode to OOS mode"));
-    EXPECT_THAT(TakeWrites(), IsEmpty());
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Reset state"), L"Change Target mode to OOS mode"));
+    EXPECT_THAT(dtm.TakeWrites(), IsEmpty());
 
     device.TakeOutOfService();
     dtm.channel->FailNext("write 529", BusFault::ServiceError);
     Click(kDeviceReset);
-    EXPECT_THAT(TakeMessages(), ElementsAre(testing::_, HasSubstr(L"could not be written")));
-    EXPECT_THAT(TakeWrites(), ElementsAre("write 529.0=00FE"));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(testing::_, HasSubstr(L"could not be written")));
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 529.0=00FE"));
 
     // The DTM remembers "out of service" from the last attempt.
     device.Set({od::TransducerMode, od::kTarget}, "10");
     dtm.channel->FailNext("read 417.1", BusFault::ServiceError);
     Click(kFactoryReset);
-    EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"Factory Defaults"), HasSubstr(L"could not be read")));
-    EXPECT_THAT(TakeWrites(), IsEmpty());
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Factory Defaults"), HasSubstr(L"could not be read")));
+    EXPECT_THAT(dtm.TakeWrites(), IsEmpty());
 }
 
 TEST_F(ProcedurePages, TheLinkMayDropAfterAResetIsConfirmed) {
@@ -237,8 +237,8 @@ TEST_F(ProcedurePages, TheLinkMayDropAfterAResetIsConfirmed) {
     Click(kFactoryReset);
 
     EXPECT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
-    EXPECT_THAT(TakeWrites(), ElementsAre("write 529.0=00FD"));
-    EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?")));
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 529.0=00FD"));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?")));
 }
 
 TEST_F(ProcedurePages, TheLinkMayDropBeforeAResetIsConfirmed) {
@@ -249,8 +249,8 @@ TEST_F(ProcedurePages, TheLinkMayDropBeforeAResetIsConfirmed) {
 
     Click(kDeviceReset);
 
-    EXPECT_THAT(TakeWrites(), ElementsAre("write 529.0=00FE"));
-    EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?")));
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 529.0=00FE"));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?")));
 }
 
 }  // namespace

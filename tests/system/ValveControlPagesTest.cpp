@@ -1,6 +1,5 @@
 #include "parameters/ParameterIds.h"
-#include "tests/common/PageUnderTest.h"
-#include "tests/system/CommandWindowFixture.h"
+#include "tests/system/PageFixture.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ constexpr int kOpen = 3002, kClose = 3006, kStop = 3057, kStopQuality = 3043;
 const BusData kOutOfService = "01", kManual = "08", kAuto = "10";
 const BusData kPositionControl = "00", kDiscreteControl = "01";
 
-class ValveControlPages : public CommandWindowFixture {
+class ValveControlPages : public PageFixture {
 protected:
     struct Refusal {
         BusData control, transducer, block;
@@ -37,10 +36,10 @@ protected:
             device.Set({od::TransducerMode, od::kTarget}, transducer);
             device.Set({blockMode, od::kTarget}, block);
             Click(button);
-            EXPECT_THAT(TakeMessages(), ElementsAre(reason));
+            EXPECT_THAT(dtm.TakeMessages(), ElementsAre(reason));
             EXPECT_FALSE(IsEnabled(output)) << ToAnsi(reason);
         }
-        EXPECT_THAT(TakeWrites(), IsEmpty());
+        EXPECT_THAT(dtm.TakeWrites(), IsEmpty());
     }
 };
 
@@ -60,12 +59,12 @@ TEST_F(ValveControlPages, TheControlModeIsOfferedOnlyOutOfServiceAndTogglesBothW
     EXPECT_EQ(Text(mode::kToggleControl), L"Toggle Control mode");
 
     Click(mode::kToggleControl);
-    EXPECT_THAT(TakeWrites(), ElementsAre("write 555.1=01"));
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 555.1=01"));
     EXPECT_EQ(Text(mode::kControl), L"Discrete");
     Click(mode::kToggleControl);
-    EXPECT_THAT(TakeWrites(), ElementsAre("write 555.1=00"));
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 555.1=00"));
     EXPECT_EQ(Text(mode::kControl), L"Position");
-    EXPECT_THAT(TakeMessages(), IsEmpty());
+    EXPECT_THAT(dtm.TakeMessages(), IsEmpty());
     EXPECT_FALSE(IsEnabled(kApply));
 }
 
@@ -77,8 +76,8 @@ TEST_F(ValveControlPages, NoToggleGoesByAStaleMode) {
     for (const auto& [button, read] : {std::pair{mode::kToggle, "read 417.1"}, {mode::kToggleControl, "read 555.1"}}) {
         dtm.channel->FailNext(read, BusFault::ServiceError);
         Click(button);
-        EXPECT_THAT(TakeWrites(), IsEmpty()) << read;
-        EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"could not be read"))) << read;
+        EXPECT_THAT(dtm.TakeWrites(), IsEmpty()) << read;
+        EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"could not be read"))) << read;
     }
 }
 
@@ -89,7 +88,7 @@ TEST_F(ValveControlPages, TheValveIsMovedByHandOnceTheAnalogBlockIsInMan) {
 
     Choose(position::kTarget, L"Man");
     Click(kApply);
-    EXPECT_THAT(TakeWrites(), ElementsAre("write 615.1=08"));
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 615.1=08"));
     EXPECT_TRUE(Eventually([&] { return Text(position::kActual) == L"Man"; }));
     EXPECT_FALSE(IsEnabled(position::kOutput));
 
@@ -99,8 +98,8 @@ TEST_F(ValveControlPages, TheValveIsMovedByHandOnceTheAnalogBlockIsInMan) {
     // The block's mode is read every two seconds, which must not take the output away again.
     PauseWithMessagePump(2500);
     Click(kApply);
-    EXPECT_THAT(TakeWrites(), ElementsAre("write 619.2=422A0000", "write 619.1=80"));
-    EXPECT_THAT(TakeMessages(), IsEmpty());
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 619.2=422A0000", "write 619.1=80"));
+    EXPECT_THAT(dtm.TakeMessages(), IsEmpty());
     EXPECT_TRUE(Eventually([&] { return Text(position::kReadback) == L"42.5"; }, 40'000));
     EXPECT_FALSE(IsEnabled(position::kSetpoint));
 
@@ -113,7 +112,6 @@ TEST_F(ValveControlPages, TheValveIsMovedByHandOnceTheAnalogBlockIsInMan) {
 
 // A new data set holds 0 for the target mode, which is no mode at all.
 TEST_F(ValveControlPages, TheDevicesModeIsNotMarkedInvalidForTheDataSetsSake) {
-    dtm.SetUpNew();
     dtm.Connect();
     const PageUnderTest page(dtm, CLSID_On_PosControl);
 
@@ -129,7 +127,7 @@ TEST_F(ValveControlPages, AnOutputOpensOnlyOnFreshModesAndAgainAfterItsBlockHasL
 
     dtm.channel->FailNext("read 417.1", BusFault::ServiceError);
     Click(position::kOpenControl);
-    EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"could not be read")));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"could not be read")));
     EXPECT_FALSE(IsEnabled(position::kOutput));
 
     Click(position::kOpenControl);
@@ -148,7 +146,7 @@ TEST_F(ValveControlPages, ADiscreteModeReachesAllThreeBlocksAndOpensTheirOutputs
 
     Choose(discrete::kTarget, L"Man");
     Click(kApply);
-    EXPECT_THAT(TakeWrites(), ElementsAre("write 733.1=08"));
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 733.1=08"));
 
     const ULONGLONG start = GetTickCount64();
     Click(discrete::kWrite);
@@ -166,8 +164,8 @@ TEST_F(ValveControlPages, ADiscreteModeReachesAllThreeBlocksAndOpensTheirOutputs
     Choose(discrete::kStopQuality, L"Uncertain");
     PauseWithMessagePump(1500);
     Click(kApply);
-    EXPECT_THAT(TakeWrites(), ElementsAre("write 737.2=01", "write 767.2=02", "write 797.2=03", "write 797.1=40"));
-    EXPECT_THAT(TakeMessages(), IsEmpty());
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 737.2=01", "write 767.2=02", "write 797.2=03", "write 797.1=40"));
+    EXPECT_THAT(dtm.TakeMessages(), IsEmpty());
 
     device.Set({od::kClose.output, od::kValue}, "00");
     Click(discrete::kRefresh);
@@ -186,13 +184,13 @@ TEST_F(ValveControlPages, NoStaleModeIsCopiedToTheDiscreteBlocks) {
 
     dtm.channel->FailNext("read 733.1", BusFault::ServiceError);
     Click(discrete::kWrite);
-    EXPECT_THAT(TakeWrites(), IsEmpty());
-    EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"could not be read")));
+    EXPECT_THAT(dtm.TakeWrites(), IsEmpty());
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"could not be read")));
 
     dtm.channel->FailNext("write 763.1", BusFault::ServiceError);
     Click(discrete::kWrite);
-    EXPECT_THAT(TakeWrites(), ElementsAre("write 733.1=10", "write 763.1=10"));
-    EXPECT_THAT(TakeMessages(), ElementsAre(HasSubstr(L"different modes")));
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 733.1=10", "write 763.1=10"));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"different modes")));
 }
 
 }  // namespace

@@ -208,6 +208,18 @@ TEST_F(PageFrame, NeitherClosesNorAppliesAgainInTheMiddleOfAnApply) {
     EXPECT_FALSE(IsEnabled(IDC_APPLY));
 }
 
+TEST_F(PageFrame, OkNeitherAppliesNorClosesOverWhatIsEditedMeanwhile) {
+    Open({L"One", L"Two", L"Three"});
+    pages[1]->apply = [this] {
+        for (const int other : {0, 2}) pages[other]->Edit();
+        return S_OK;
+    };
+    pages[1]->Edit();
+    Click(IDOK);
+    EXPECT_EQ(CloseRequests(), 0u);
+    EXPECT_EQ(pages[0]->applies + pages[2]->applies, 0);
+}
+
 TEST_F(PageFrame, LeavesThePagesAloneWhenToldNotToAsk) {
     Open({L"One"});
     Require<IPPFrameCtrl>(control)->SetAskApply(0);

@@ -91,16 +91,21 @@ bool DtmAccess::ValidateAndStore(ULONG id, const CFdtVariant& value) const {
     return ok;
 }
 
-bool DtmAccess::ReadDevice(ULONG id) const noexcept {
+// The DTM takes a short answer for a success, though it leaves no value.
+bool DtmAccess::ReadDevice(ULONG id) const noexcept try {
     VARIANT_BOOL ok = VARIANT_FALSE;
-    return SUCCEEDED(Attempt([&] { return Use()->ReadDeviceParameterSync(CFdtVariant(id), &ok); })) && ok;
+    return SUCCEEDED(Use()->ReadDeviceParameterSync(CFdtVariant(id), &ok)) && ok && !GetDeviceValue(id).IsEmpty();
+} catch (...) {
+    return false;
 }
 
-bool DtmAccess::WriteDevice(ULONG id, const CFdtVariant& value) const noexcept {
-    // The answer of a DTM that is not online says nothing about the device.
-    if (!IsOnline()) return false;
+// What the device does not accept, the DTM would put into the data set and call written.
+bool DtmAccess::WriteDevice(ULONG id, const CFdtVariant& value) const noexcept try {
+    if (!IsOnline() || !(Flags(id) & PARAM_DEVICE_WRITE)) return false;
     VARIANT_BOOL ok = VARIANT_FALSE;
-    return SUCCEEDED(Attempt([&] { return Use()->WriteDeviceParameterSync(CFdtVariant(id), value, &ok); })) && ok;
+    return SUCCEEDED(Use()->WriteDeviceParameterSync(CFdtVariant(id), value, &ok)) && ok;
+} catch (...) {
+    return false;
 }
 
 HRESULT DtmAccess::RequestRead(ULONG id) const noexcept {

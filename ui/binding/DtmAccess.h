@@ -40,7 +40,7 @@ public:
     ULONG Validate(ULONG id, const CFdtVariant& value) const noexcept;
     bool ValidateAndStore(ULONG id, const CFdtVariant& value) const;
 
-    // These two pump messages until the device has answered, and tell whether it did as it was asked.
+    // These two pump messages until the device has answered, and tell whether it gave or took the value.
     bool ReadDevice(ULONG id) const noexcept;
     bool WriteDevice(ULONG id, const CFdtVariant& value) const noexcept;
     // These two only send the request.
@@ -67,13 +67,15 @@ private:
 // Makes the changes of its lifetime one transaction of the frame's audit trail.
 class [[nodiscard]] AuditTransaction {
 public:
-    explicit AuditTransaction(DtmAccess dtm) : m_dtm(std::move(dtm)) {
-        ThrowIfFailed(m_dtm.FireEvent(DTMEVT_AUDIT_TRANSACTION, VARIANT_TRUE));
-    }
+    explicit AuditTransaction(DtmAccess dtm)
+        : m_dtm(std::move(dtm)), m_opened(m_dtm.FireEvent(DTMEVT_AUDIT_TRANSACTION, VARIANT_TRUE)) {}
     AuditTransaction(const AuditTransaction&) = delete;
     AuditTransaction& operator=(const AuditTransaction&) = delete;
     ~AuditTransaction() { m_dtm.FireEvent(DTMEVT_AUDIT_TRANSACTION, VARIANT_FALSE); }
 
+    HRESULT Opened() const noexcept { return m_opened; }
+
 private:
     DtmAccess m_dtm;
+    HRESULT m_opened;
 };

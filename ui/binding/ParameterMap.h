@@ -59,9 +59,10 @@ public:
     void OnLeft(ParameterRow& row);
     // Gives up the row's edit, and shows what the DTM has.
     void Revert(ParameterRow& row);
-    // Whether something that the user has typed is still to be written, or to be corrected.
+    // Whether something that the user has typed is still to be written, to be corrected, or to be reported as lost.
     bool HasEdits() const noexcept;
-    bool HasModifiedRows() const noexcept;
+    // The dialog's window is going, and with it whatever the user has typed.
+    void LoseEdits() noexcept;
     // Nothing when the content is no value of the parameter's type. Throws E_INVALIDARG for an id without a row.
     std::optional<CFdtVariant> ReadParameterDisplayByID(ULONG id);
     // Marks the parameter's rows modified or invalid by their content, and tells whether it is valid.
@@ -70,8 +71,8 @@ public:
     bool ValidateInput();
 
     // Writes the modified rows, in map order, and pumps messages meanwhile. At the first value that is not taken, it
-    // tells the user and throws E_FAIL; that row and those after it stay modified. Throws E_PENDING while a device
-    // command is running.
+    // tells the user and throws E_FAIL; that row and those after it stay modified. It fails likewise, once, for
+    // edits that were lost since the last time. Throws E_PENDING while a device command is running.
     void Apply(Applied& applied);
     // Writes one row at once, if it holds a valid edit.
     void Commit(ParameterRow& row);
@@ -79,8 +80,6 @@ public:
     bool StoreDeviceValue(ULONG id);
 
 private:
-    static constexpr ULONG kEditMarks = PARSTATE_MODIFIED | PARSTATE_INVALID;
-
     auto RowsOf(ULONG id) {
         return m_rows | std::views::filter([id](const ParameterRow& row) { return row.parameterId == id; });
     }
@@ -93,13 +92,15 @@ private:
     CFdtVariant FetchValue(const ParameterRow& row);
     void ReadParameterType(ParameterRow& row);
     void ShowWithState(ULONG id, const CFdtVariant& value, ULONG clearedBits);
+    void ShowDtmValue(const ParameterRow& row);
     bool ShowsDeviceValue(const ParameterRow& row) const;
     ULONG GetParameterState(ULONG id) const;
     void SetParameterState(ParameterRow& row, ULONG state);
 
+    bool IsWritable(const ParameterRow& row) const;
     std::optional<CFdtVariant> WritableValue(ULONG id);
-    bool Write(ParameterRow& row, Applied& applied);
-    void WriteOrComplain(ParameterRow& row, Applied& applied);
+    bool Write(ParameterRow& row, const CFdtVariant& value, Applied& applied);
+    void WriteEdits(std::span<ParameterRow> rows, Applied& applied);
 
     std::vector<ParameterRow> m_rows;  // never resized, so a row outlasts any call
     const DtmAccess& m_dtm;

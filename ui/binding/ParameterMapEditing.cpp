@@ -1,6 +1,7 @@
 // The way from the dialog to the DTM.
 
 #include <algorithm>
+#include <tuple>
 
 #include "platform/Com.h"
 #include "support/ValueText.h"
@@ -12,9 +13,13 @@ namespace {
 
 constexpr long kCheckShownValue = 1;
 
-// The modified bit alone may be the DTM's own, and the control then shows a rounded value or a mere default.
-bool IsChangedByUser(const ParameterRow& row) noexcept {
-    return row.touched && row.Is(PARSTATE_MODIFIED);
+// Tells the user, and ends the apply.
+[[noreturn]] void FailUnwritten(const DtmAccess& dtm, std::span<const std::wstring> labels) {
+    std::wstring text;
+    for (const std::wstring& label : labels)
+        text += FormatBSTR(L"%sThe value of \"%s\" was not written.", text.empty() ? L"" : L"\r\n", label);
+    dtm.ShowUserMessage(text, L"", MB_ICONERROR);
+    Throw(E_FAIL);
 }
 
 }  // namespace
@@ -23,28 +28,29 @@ bool IsChangedByUser(const ParameterRow& row) noexcept {
 bool ParameterMap::HoldsEdit(ULONG id) {
     return std::ranges::any_of(RowsOf(id), [](const ParameterRow& row) {
         if (!row.touched || !row.Is(PARSTATE_EDITABLE)) return false;
-        return row.Is(kEditMarks) ||
+        return row.HasEdit() ||
                (GetFocus() == row.Control() && GetControlClass(row.Control()) == ControlClass::Edit);
     });
 }
 
 bool ParameterMap::HasEdits() const noexcept {
-    return std::ranges::any_of(m_rows, [](const ParameterRow& row) { return row.touched && row.Is(kEditMarks); });
+    return std::ranges::any_of(m_rows, [](const ParameterRow& row) { return row.HasEdit() || row.lostEdit; });
 }
 
-bool ParameterMap::HasModifiedRows() const noexcept {
-    return std::ranges::any_of(m_rows, IsChangedByUser);
+void ParameterMap::LoseEdits() noexcept {
+    for (ParameterRow& row : m_rows) row.LoseEdit();
 }
 
 bool ParameterMap::OnEdited(ParameterRow& row) {
-    for (ParameterRow& sibling : RowsOf(row.parameterId)) sibling.touched = &sibling == &row;
+    for (ParameterRow& sibling : RowsOf(row.parameterId)) sibling.ForgetEdit();
+    row.touched = true;
     CheckParameterValue(row.parameterId);
-    return row.Is(kEditMarks);
+    return row.HasEdit();
 }
 
 void ParameterMap::OnLeft(ParameterRow& row) {
     if (!row.touched || !m_dtm) return;
-    if (!row.Is(kEditMarks))
+    if (!row.HasEdit())
         Revert(row);  // it may have missed a value meanwhile
     else if (m_mode.Is(AXDLG_IMMEDIATE))
         Commit(row);
@@ -94,10 +100,12 @@ bool ParameterMap::ValidateInput() {
     return false;
 }
 
+bool ParameterMap::IsWritable(const ParameterRow& row) const {
+    return row.Is(PARSTATE_EDITABLE) && (GetParameterState(row.parameterId) & PARSTATE_EDITABLE);
+}
+
 std::optional<CFdtVariant> ParameterMap::WritableValue(ULONG id) {
-    const ParameterRow& row = SourceRow(id);
-    if (!row.Is(PARSTATE_EDITABLE) || !(GetParameterState(id) & PARSTATE_EDITABLE) || !CheckParameterValue(id))
-        return std::nullopt;
+    if (!IsWritable(SourceRow(id)) || !CheckParameterValue(id)) return std::nullopt;
     return ReadParameterDisplayByID(id);
 }
 
@@ -107,44 +115,54 @@ bool ParameterMap::StoreDeviceValue(ULONG id) {
     return value.has_value();
 }
 
-bool ParameterMap::Write(ParameterRow& row, Applied& applied) {
+bool ParameterMap::Write(ParameterRow& row, const CFdtVariant& value, Applied& applied) {
     const ULONG id = row.parameterId;
-    const auto value = WritableValue(id);
-    if (!value) return false;
+    if (!IsWritable(row)) return false;
 
     const bool toDevice = m_dtm.IsDeviceParameter(id) && !m_mode.InDataSetView(row);
-    if (!(toDevice ? m_dtm.WriteDevice(id, *value) : m_dtm.ValidateAndStore(id, *value))) return false;
+    if (!(toDevice ? m_dtm.WriteDevice(id, value) : m_dtm.ValidateAndStore(id, value))) return false;
     (toDevice ? applied.toDevice : applied.toDataSet) = true;
     if (!m_dtm) return true;  // terminated while the device was being asked
 
     // What the user has typed during the wait is a new edit.
-    if (const auto shown = ReadParameterDisplayByID(id); shown && IsEqualVariant(*shown, *value))
-        ShowWithState(id, *value, kEditMarks);
-    else
+    if (const auto shown = ReadParameterDisplayByID(id); row.touched && !(shown && IsEqualVariant(*shown, value))) {
         CheckParameterValue(id);
+    } else {
+        row.ForgetEdit();
+        ShowWithState(id, value, kEditMarks);
+    }
     return true;
 }
 
-void ParameterMap::WriteOrComplain(ParameterRow& row, Applied& applied) {
+// The values are all taken first: the user can type on during the writes, and half a number must not go out with them.
+void ParameterMap::WriteEdits(std::span<ParameterRow> rows, Applied& applied) {
     const DtmAccess dtm = m_dtm;
-    const std::wstring label = row.Label();
-    if (Attempt([&] { return Write(row, applied) ? S_OK : E_FAIL; }) == S_OK) return;
-    dtm.ShowUserMessage(FormatBSTR(L"The value of \"%s\" was not written.", label), L"", MB_ICONERROR);
-    Throw(E_FAIL);
+    std::vector<std::tuple<ParameterRow&, std::wstring, std::optional<CFdtVariant>>> edits;
+    for (ParameterRow& row : rows)
+        if (row.HasEdit()) edits.emplace_back(row, row.Label(), WritableValue(row.parameterId));
+
+    for (auto& [row, label, value] : edits) {
+        if (value && Attempt([&] { return Write(row, *value, applied) ? S_OK : E_FAIL; }) == S_OK) continue;
+        row.lostEdit = false;
+        FailUnwritten(dtm, {&label, 1});
+    }
 }
 
 void ParameterMap::Apply(Applied& applied) {
     if (!m_dtm) Throw(E_POINTER);
-    if (!HasModifiedRows()) return;
-
+    if (!HasEdits()) return;
     const DeviceTurn turn(m_dtm);
     if (!turn) Throw(E_PENDING);
+
+    std::vector<std::wstring> lost;
     for (ParameterRow& row : m_rows)
-        if (IsChangedByUser(row)) WriteOrComplain(row, applied);
+        if (std::exchange(row.lostEdit, false)) lost.push_back(row.Label());
+    if (!lost.empty()) FailUnwritten(m_dtm, lost);
+    WriteEdits(m_rows, applied);
 }
 
 void ParameterMap::Commit(ParameterRow& row) {
-    if (!row.Is(PARSTATE_EDITABLE) || !IsChangedByUser(row) || row.Is(PARSTATE_INVALID)) return;
+    if (!row.Is(PARSTATE_EDITABLE) || row.Is(PARSTATE_INVALID)) return;
     Applied applied;
-    if (const DeviceTurn turn(m_dtm); turn) WriteOrComplain(row, applied);
+    if (const DeviceTurn turn(m_dtm); turn) WriteEdits({&row, 1}, applied);
 }

@@ -89,11 +89,11 @@ void ParameterMap::ShowDeviceValue(ULONG id) {
         return !m_mode.Is(AXDLG_MIXED) || (row.options & PAROPT_ONLINE);
     };
     if (std::ranges::any_of(RowsOf(id), follows) && !HoldsEdit(id))
-        ShowWithState(id, m_dtm.GetDeviceValue(id), PARSTATE_MODIFIED | PARSTATE_INVALID);
+        ShowWithState(id, m_dtm.GetDeviceValue(id), kEditMarks);
 }
 
 void ParameterMap::ShowWithState(ULONG id, const CFdtVariant& value, ULONG clearedBits) {
-    for (ParameterRow& row : RowsOf(id)) row.touched = false;
+    for (ParameterRow& row : RowsOf(id)) row.LoseEdit();
     ShowParameterValue(id, value);
     SetParameterStateByID(id, (GetParameterState(id) | (value.IsEmpty() ? kEmptyValue : 0)) & ~clearedBits);
 }
@@ -125,10 +125,15 @@ void ParameterMap::RefreshState(ULONG id) {
     if ((state & PARSTATE_EDITABLE) && !(state & PARSTATE_HIDDEN))
         SetParameterStateByID(id, (state & ~kEditMarks) | (row.state & kEditMarks));
     else
-        Revert(row);
+        ShowDtmValue(row);
 }
 
 void ParameterMap::Revert(ParameterRow& row) {
+    row.ForgetEdit();
+    ShowDtmValue(row);
+}
+
+void ParameterMap::ShowDtmValue(const ParameterRow& row) {
     const ULONG id = row.parameterId;
     if (ShowsDeviceValue(row))
         ShowWithState(id, m_dtm.GetDeviceValue(id), kEditMarks);

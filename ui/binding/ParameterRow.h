@@ -8,6 +8,8 @@
 #include "ui/binding/DtmAccess.h"
 #include "ui/binding/EnumerationControl.h"
 
+inline constexpr ULONG kEditMarks = PARSTATE_MODIFIED | PARSTATE_INVALID;
+
 // One entry of a parameter map in one open dialog: its state, and the windows that show it.
 class ParameterRow : public CActXParInfo {
 public:
@@ -35,8 +37,20 @@ public:
     // Nothing when the content is no value of the type.
     std::optional<CFdtVariant> Read(VARTYPE type) const;
 
+    // The marks alone may be the DTM's own, and the control then shows a rounded value or a mere default.
+    bool HasEdit() const noexcept { return touched && Is(kEditMarks); }
+    // For an edit that has been written, or that the user has replaced or taken back.
+    void ForgetEdit() noexcept { touched = lostEdit = false; }
+    // For an edit that goes without the user's doing.
+    void LoseEdit() noexcept {
+        lostEdit |= HasEdit();
+        touched = false;
+    }
+
     // The user has changed the content since the control last showed a value of the DTM.
     bool touched = false;
+    // The user still expects a value to be written that the control no longer holds.
+    bool lostEdit = false;
 
 private:
     bool IsEnumeration() const noexcept { return m_valueKind == VALUE_KIND_ENUM || m_valueKind == VALUE_KIND_BITENUM; }

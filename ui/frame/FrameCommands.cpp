@@ -49,8 +49,12 @@ bool CqvFDT_BasePPFrameImpl::ApplyAll(bool asOneTransaction) {
     std::optional<AuditTransaction> transaction;
     if (asOneTransaction) transaction.emplace(Dtm());
     const auto failed = m_pages.ApplyAll();
-    if (failed && m_currentPage.Get() != &m_pages.At(*failed)) SelectPage(*failed);
-    return !failed;
+    if (!failed) return true;
+
+    if (m_currentPage.Get() != &m_pages.At(*failed)) SelectPage(*failed);
+    // A field of the page that was in front would go on taking the keys, unseen.
+    if (IsChild(PageArea(), GetFocus()) && !IsWindowVisible(GetFocus())) SetFocus(Selector());
+    return false;
 }
 
 // Whether the frame may close: there are no edits, or they have been applied, or the user has given them up.

@@ -34,6 +34,7 @@ CATCH_AS_HRESULT
 bool CqvFDT_BasePPFrameImpl::RouteKey(MSG& message) {
     if (message.message == WM_TIMER) return OfferToPage(message);
     if (!IsRouted(message.message) || !IsChild(Hwnd(), GetFocus())) return false;
+    if (m_busy) return true;  // half a number must not be applied with a page whose turn is yet to come
     if (m_closing && message.message == WM_KEYDOWN) OnStillOpen(false);
 
     if (IsKeyDown(VK_MENU) && (!m_currentPage || OfferToPage(message))) return true;

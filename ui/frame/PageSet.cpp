@@ -70,12 +70,17 @@ void PageSet::StopAll() noexcept {
     }
 }
 
-bool PageSet::AnyDirty() const noexcept {
-    return std::ranges::any_of(m_pages, [](const Entry& entry) { return entry.page->IsPageDirty() == S_OK; });
+std::optional<size_t> PageSet::FirstDirty() const noexcept {
+    for (size_t index = 0; index < Count(); ++index)
+        if (IsDirty(index)) return index;
+    return {};
 }
 
-std::optional<size_t> PageSet::ApplyAll() noexcept {
+std::optional<size_t> PageSet::ApplyAll() {
+    std::vector<size_t> due;
     for (size_t index = 0; index < Count(); ++index)
-        if (At(index).IsPageDirty() == S_OK && At(index).Apply() != S_OK) return index;
-    return {};
+        if (IsDirty(index)) due.push_back(index);
+    for (const size_t index : due)
+        if (At(index).Apply() != S_OK) return index;
+    return FirstDirty();
 }

@@ -33,9 +33,10 @@ public:
     HRESULT Start(size_t index, const std::wstring& functionCall, IUnknown* dtm);
     void StopAll() noexcept;
 
-    bool AnyDirty() const noexcept;
-    // Applies the dirty pages in order, up to the first that fails, which it answers. Pumps messages.
-    std::optional<size_t> ApplyAll() noexcept;
+    bool AnyDirty() const noexcept { return FirstDirty().has_value(); }
+    // Applies the dirty pages in order, and pumps messages. Answers the page that failed, where it stops, or one that
+    // the user has edited meanwhile.
+    std::optional<size_t> ApplyAll();
 
 private:
     struct Entry {
@@ -45,6 +46,9 @@ private:
         bool hasObject = false;
         bool started = false;
     };
+
+    bool IsDirty(size_t index) const noexcept { return m_pages[index].page->IsPageDirty() == S_OK; }
+    std::optional<size_t> FirstDirty() const noexcept;
 
     std::vector<Entry> m_pages;
 };

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr UINT WM_RESTART_PAGES = WM_APP;
+
 constexpr long kOptionalStatusItems[] = {0x100, 0x200, 0x400};
 
 // Asks a new object of the class; one that cannot be had shows no parameters.
@@ -72,6 +74,16 @@ HRESULT CqvFDT_BasePPFrameImpl::StartPages() {
     return mediator ? Attempt([&] { m_keyboard.emplace(mediator, this); }) : result;
 }
 
+// A container may deactivate a running control and activate it again, as when it moves it to another of its windows.
+// The pages' windows have then gone with ours.
+void CqvFDT_BasePPFrameImpl::RestartPages() {
+    if (!m_running) return;
+    const ComPtr<IUnknown> dtm = m_object;
+    m_pages.StopAll();
+    VARIANT_BOOL ok;
+    Initialize(dtm.Get(), &ok);
+}
+
 STDMETHODIMP CqvFDT_BasePPFrameImpl::Terminate(VARIANT_BOOL* ok) noexcept try {
     RETURN_IF_NULL(ok, E_INVALIDARG);
     *ok = VARIANT_FALSE;
@@ -94,7 +106,9 @@ Handled CqvFDT_BasePPFrameImpl::OnMessage(const Message& message) {
         case WM_INITDIALOG:
             SetWindowTextW(Hwnd(), m_caption.c_str());
             SetUpStatusBar();
+            if (m_running) PostMessageW(Hwnd(), WM_RESTART_PAGES, 0, 0);
             break;
+        case WM_RESTART_PAGES: RestartPages(); return 0;
         case WM_MOUSEACTIVATE:
             if (m_closing) OnStillOpen(false);
             break;
@@ -119,9 +133,7 @@ std::optional<CFdtVariant> CqvFDT_BasePPFrameImpl::AnswerInfo(ULONG kind) {
     if (kind != AXINFO_PARAMETER_IDS) return CqvFDT_IDtmActiveXControlImpl::AnswerInfo(kind);
     std::vector<ULONG> ids = Parameters().ParameterIds();
     for (const CLSID& page : m_propertyMap) std::ranges::copy(ParameterIdsOfPage(page), std::back_inserter(ids));
-    CFdtVariant answer = MakeArray(VT_UI4, ids.size());
-    std::ranges::copy(ids, ElementsOf<ULONG>(answer, VT_UI4).begin());
-    return answer;
+    return MakeULongArray(ids);
 }
 
 bool CqvFDT_BasePPFrameImpl::ShowPage(size_t index) {
@@ -149,11 +161,14 @@ HWND CqvFDT_BasePPFrameImpl::Selector() const noexcept {
 }
 
 void CqvFDT_BasePPFrameImpl::SetUpStatusBar() const {
-    if (const auto statusBar = HostedControl<IqvFDTStatusBar>(IDC_STATUS_BAR))
-        for (const long item : kOptionalStatusItems) statusBar->ShowItem(item, ToVariantBool(StatusOptions() & item));
+    const auto statusBar = HostedControl<IqvFDTStatusBar>(IDC_STATUS_BAR);
+    if (!statusBar) return;
+    for (const long item : kOptionalStatusItems) statusBar->ShowItem(item, ToVariantBool(StatusOptions() & item));
+    for (const auto& [item, value] : m_statusItems) statusBar->SetItem(item, value);
 }
 
 void CqvFDT_BasePPFrameImpl::SetStatusBarItem(StatusItem item, long value) {
+    m_statusItems[item] = value;
     if (const auto statusBar = HostedControl<IqvFDTStatusBar>(IDC_STATUS_BAR)) statusBar->SetItem(item, value);
 }
 

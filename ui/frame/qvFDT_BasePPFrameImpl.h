@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "interfaces/Frames.h"
 #include "interfaces/Mediator.h"
 #include "ui/frame/ButtonRow.h"
@@ -79,6 +81,7 @@ protected:
 
 private:
     HRESULT StartPages();
+    void RestartPages();
     void SetUpStatusBar() const;
     void SetStatusBarItem(StatusItem item, long value) override;
     void SetStatusBarTranslation() override;
@@ -112,9 +115,10 @@ private:
     ComPtr<IUnknown> m_object;
     ButtonRow m_buttons{*this};
     std::optional<KeyboardFeed> m_keyboard;
+    std::map<StatusItem, long> m_statusItems;
     std::wstring m_caption;
     bool m_applyPages = true;
     bool m_running = false;  // between the start of the pages and their stop
     bool m_closing = false;  // the user has said what becomes of the edits
-    bool m_busy = false;     // a start, an apply or a question is pumping messages: no button and no release now
+    bool m_busy = false;     // a start, an apply or a question is pumping messages: no key, no button and no release now
 };
