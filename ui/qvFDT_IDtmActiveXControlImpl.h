@@ -28,7 +28,6 @@ protected:
     Handled OnMessage(const Message& message) override;
     std::wstring FunctionCall() const override { return m_functionCall; }
     void ReplaceDtm(IUnknown* dtm) override { m_dtm = Require<IDtm>(dtm, E_POINTER); }
-    IUnknown* DtmIdentity() const noexcept { return m_dtmIdentity.Get(); }
 
 private:
     HRESULT Start();

@@ -1,3 +1,6 @@
+#include "interfaces/Parameters.h"
+#include "parameters/ParameterFlags.h"
+#include "parameters/ParameterIds.h"
 #include "tests/system/PageFixture.h"
 
 namespace {
@@ -56,6 +59,18 @@ TEST_F(PageCommands, AClickThatWaitedOutThePausesDoesNotToggleBack) {
     PauseWithMessagePump(500);
 
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 417.1=01", "write 492.1=01"));
+}
+
+TEST_F(PageCommands, AValueThatTheDeviceDoesNotAcceptIsNeverCalledWritten) {
+    ConnectOutOfService();
+    const PageUnderTest page(dtm, CLSID_On_Parameters);
+    ASSERT_TRUE(Eventually([&] { return page.IsEnabled(parameters::kKP) && page.Text(parameters::kKP) == L"50"; }));
+    page.Type(parameters::kKP, L"120");
+    dtm.As<IqvFdtParameterInfo>()->SetInfo(Variant(ULONG{par::KP}), Variant(PARINFO_FLAGS),
+                                           Variant(ULONG{PARAM_DEVICE_READ | PARAM_OFFLINE_WRITE}));
+
+    EXPECT_EQ(page->Apply(), E_FAIL);
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"was not written")));
 }
 
 TEST_F(PageCommands, OfflineAButtonOnlySaysSo) {

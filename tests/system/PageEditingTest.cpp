@@ -45,9 +45,9 @@ TEST_F(PageEditing, ApplyWritesTheEditedValuesRoundedToTheirDisplay) {
 }
 
 TEST_F(PageEditing, AnInvalidFieldKeepsEverythingFromBeingWritten) {
-    const std::pair<int, const wchar_t*> cases[] = {{kKP, L"501"},      {kKP, L""},       {kKP, L"5o"},
-                                                    {kKP, L"-1"}, {kKP, L"1,5"},       {kDeadband, L""}, {kDeadband, L"5o"},
-                                                    {kDeadband, L"nan"}};
+    const std::pair<int, const wchar_t*> cases[] = {{kKP, L"501"},      {kKP, L""},         {kKP, L"5o"},
+                                                    {kKP, L"-1"},       {kKP, L"1,5"},      {kDeadband, L""},
+                                                    {kDeadband, L"5o"}, {kDeadband, L"nan"}};
     page.Type(kKF, L"21");
     for (const auto& [field, text] : cases) {
         SCOPED_TRACE(ToAnsi(text));
@@ -206,9 +206,9 @@ TEST_F(Pages, EverySettingReachesItsOwnAddress) {
     for (const int field : {3019, 3015, 3016, 3017, 3032, 3033, 3034, 3012, 3013, 3014, 3021}) setup.Type(field, L"2");
     EXPECT_EQ(setup->Apply(), S_OK);
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 527.0=01", "write 549.1=0002", "write 549.2=0002",
-                                          "write 503.0=40000000", "write 504.0=40000000", "write 554.1=40000000",
-                                          "write 554.2=40000000", "write 512.0=40000000", "write 511.0=40000000",
-                                          "write 508.0=40000000", "write 509.0=40000000", "write 513.0=40000000"));
+                                              "write 503.0=40000000", "write 504.0=40000000", "write 554.1=40000000",
+                                              "write 554.2=40000000", "write 512.0=40000000", "write 511.0=40000000",
+                                              "write 508.0=40000000", "write 509.0=40000000", "write 513.0=40000000"));
 
     curve.Choose(3022, L"Custom curve");
     curve.Type(3033, L"12");

@@ -139,6 +139,13 @@ TEST_F(ControlBase, AnImmediateDialogStoresValidValuesOnEnterAndOnLeaving) {
     }
 }
 
+TEST_F(ControlBase, ADeclinedRequestIsNoSuccess) {
+    Open(AXDLG_ONLINE, dsONLINE);
+    dtm->state = dsCONFIGURED;
+    EXPECT_EQ(form->ReadDeviceParameter(1), S_FALSE);
+    EXPECT_EQ(form->WriteDeviceParameter(std::size(kMap)), E_INVALIDARG);
+}
+
 TEST_F(ControlBase, AFieldIsColouredByItsState) {
     Open(AXDLG_OFFLINE);
     const Owned<HDC, DeleteDC> dc(CreateCompatibleDC(nullptr));

@@ -108,15 +108,19 @@ bool DtmAccess::WriteDevice(ULONG id, const CFdtVariant& value) const noexcept t
     return false;
 }
 
-HRESULT DtmAccess::RequestRead(ULONG id) const noexcept {
-    VARIANT_BOOL sent;
-    return Attempt([&] { return Use()->ReadDeviceParameter(CFdtVariant(id), &sent); });
+HRESULT DtmAccess::RequestRead(ULONG id) const noexcept try {
+    VARIANT_BOOL sent = VARIANT_FALSE;
+    RETURN_IF_FAILED(Use()->ReadDeviceParameter(CFdtVariant(id), &sent));
+    return sent ? S_OK : S_FALSE;
 }
+CATCH_AS_HRESULT
 
-HRESULT DtmAccess::RequestWrite(ULONG id, const CFdtVariant& value) const noexcept {
-    VARIANT_BOOL sent;
-    return Attempt([&] { return Use()->WriteDeviceParameter(CFdtVariant(id), value, &sent); });
+HRESULT DtmAccess::RequestWrite(ULONG id, const CFdtVariant& value) const noexcept try {
+    VARIANT_BOOL sent = VARIANT_FALSE;
+    RETURN_IF_FAILED(Use()->WriteDeviceParameter(CFdtVariant(id), value, &sent));
+    return sent ? S_OK : S_FALSE;
 }
+CATCH_AS_HRESULT
 
 bool DtmAccess::IsOnline() const noexcept {
     const auto dtm = Query<IqvFdtBaseDTM>(m_handler);

@@ -43,7 +43,7 @@ public:
     // These two pump messages until the device has answered, and tell whether it gave or took the value.
     bool ReadDevice(ULONG id) const noexcept;
     bool WriteDevice(ULONG id, const CFdtVariant& value) const noexcept;
-    // These two only send the request.
+    // These two only send the request; S_FALSE when it is declined.
     HRESULT RequestRead(ULONG id) const noexcept;
     HRESULT RequestWrite(ULONG id, const CFdtVariant& value) const noexcept;
 

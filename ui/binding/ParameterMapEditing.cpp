@@ -28,8 +28,7 @@ constexpr long kCheckShownValue = 1;
 bool ParameterMap::HoldsEdit(ULONG id) {
     return std::ranges::any_of(RowsOf(id), [](const ParameterRow& row) {
         if (!row.touched || !row.Is(PARSTATE_EDITABLE)) return false;
-        return row.HasEdit() ||
-               (GetFocus() == row.Control() && GetControlClass(row.Control()) == ControlClass::Edit);
+        return row.HasEdit() || (GetFocus() == row.Control() && GetControlClass(row.Control()) == ControlClass::Edit);
     });
 }
 

@@ -120,5 +120,5 @@ private:
     bool m_applyPages = true;
     bool m_running = false;  // between the start of the pages and their stop
     bool m_closing = false;  // the user has said what becomes of the edits
-    bool m_busy = false;     // a start, an apply or a question is pumping messages: no key, no button and no release now
+    bool m_busy = false;  // a start, an apply or a question is pumping messages: no key, no button and no release now
 };
