@@ -13,7 +13,7 @@ constexpr DWORD kCaseLimitMs = 150000;
 const char* g_runningCase = "outside any case";
 
 std::string Seed() {
-    const char* seed = std::getenv("VK_FAULTS_SEED");
+    const char* seed = std::getenv("FAULTS_SEED");
     return seed ? seed : "1";
 }
 
@@ -43,7 +43,7 @@ LONG CALLBACK OnException(EXCEPTION_POINTERS* exception) {
 }  // namespace
 
 bool IsLongRun() {
-    return std::getenv("VK_FAULTS_LONG");
+    return std::getenv("FAULTS_LONG");
 }
 
 Dice::Dice() {

@@ -6,7 +6,7 @@
 #include <ranges>
 #include <string>
 
-// The fault tests run in a short form, or with VK_FAULTS_LONG set in a long one. VK_FAULTS_SEED seeds both.
+// The fault tests run in a short form, or with FAULTS_LONG set in a long one. FAULTS_SEED seeds both.
 
 bool IsLongRun();
 

@@ -237,7 +237,7 @@ bool AnswerInAnUpload(Subject& dtm, Spoiler& spoiler) {
 
 // 100,000 in all.
 constexpr Intake kIntakes[] = {
-    INTAKE(Image, 15000, dsCREATED),
+    INTAKE(Image, 12000, dsCREATED),
     INTAKE(DeviceTypeInAnImage, 1000, dsCREATED),
     INTAKE(ImportStream, 5000, dsCONFIGURED),
     INTAKE(ImportText, 10000, dsCONFIGURED),
@@ -248,14 +248,14 @@ constexpr Intake kIntakes[] = {
     INTAKE(ChangesOfAnotherInstance, 5000, dsCONFIGURED),
     INTAKE(Label, 1000, dsCONFIGURED),
     INTAKE(OperationPhase, 1500, dsCONFIGURED),
-    INTAKE(FunctionCall, 2000, dsONLINE),
-    INTAKE(InstanceItems, 6000, dsCONFIGURED),
+    INTAKE(FunctionCall, 300, dsONLINE),
+    INTAKE(InstanceItems, 8000, dsCONFIGURED),
     INTAKE(DeviceItems, 3000, dsONLINE),
     INTAKE(ConnectAnswer, 1000, dsCONFIGURED),
     INTAKE(InitiateAnswer, 1000, dsCONFIGURED),
     INTAKE(AbortAnswer, 500, dsONLINE),
     INTAKE(DisconnectAnswer, 500, dsONLINE),
-    INTAKE(ReadAnswer, 25000, dsONLINE),
+    INTAKE(ReadAnswer, 27700, dsONLINE),
     INTAKE(WriteAnswer, 5000, dsONLINE),
     INTAKE(RefusalOfAWrite, 4000, dsONLINE),
     INTAKE(AnswerInAnUpload, 500, dsONLINE),
