@@ -200,11 +200,10 @@ HRESULT CqvFDT_BaseConnectionImpl::DisconnectLink() {
     }
     if (m_link != Link::Up) return E_FAIL;
 
+    // Also after a refusal, or the DTM would stay online without a link.
     DropLink();
-    const bool refused = SUCCEEDED(answered) && !answer.ok;
-    site->client->DisconnectResponse(Bstr(m_connectionId), ToVariantBool(!refused), request.key,
-                                     Bstr(answer.errorText));
-    return refused ? S_FALSE : answered;
+    site->client->DisconnectResponse(Bstr(m_connectionId), VARIANT_TRUE, request.key, Bstr(answer.errorText));
+    return SUCCEEDED(answered) && !answer.ok ? S_FALSE : answered;
 }
 
 STDMETHODIMP CqvFDT_BaseConnectionImpl::OnAbort(BSTR communicationReference) noexcept try {
