@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/ManyApartments.h"
+
 namespace {
 
 // Beyond the longest wait of the DTM, 60 s, and everything around it.
@@ -40,6 +42,15 @@ LONG CALLBACK OnException(EXCEPTION_POINTERS* exception) {
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
+class Process : public testing::Environment {
+    void SetUp() override {
+        AddVectoredExceptionHandler(TRUE, OnException);
+        AllowManyApartments();
+    }
+};
+
+const testing::Environment* const g_process = testing::AddGlobalTestEnvironment(new Process);
+
 }  // namespace
 
 bool IsLongRun() {
@@ -53,7 +64,6 @@ Dice::Dice() {
 }
 
 Case::Case(const std::string& name) : m_name(name + ", seed " + Seed()), m_trace(__FILE__, __LINE__, m_name) {
-    [[maybe_unused]] static void* const crashHandler = AddVectoredExceptionHandler(TRUE, OnException);
     g_runningCase = m_name.c_str();
     EXPECT_TRUE(CreateTimerQueueTimer(&m_timer, nullptr, OnHang, nullptr, kCaseLimitMs, 0, WT_EXECUTEINTIMERTHREAD));
 }

@@ -182,14 +182,15 @@ bool InitiateAnswer(Subject& dtm, Spoiler& spoiler) {
     return Connects(dtm, spoiler, "initiate");
 }
 
-// Closing the connection sends what a disconnect sends, without the pause before it.
+// Closing the connection sends what a disconnect sends, without the pause before it. No answer keeps the link.
 bool Closes(Subject& dtm, Spoiler& spoiler, const char* request) {
     const auto spoiling = SpoilAnswers(dtm, spoiler, request);
     const auto connections = dtm.As<IqvFdtConnectionManagement>();
     Variant ids;
     ThrowIfFailed(connections->GetConnectedConnectionIds(ids.Receive()));
     connections->CloseConnection(VariantsOf(ids).front().bstrVal);
-    return dtm.State() != dsONLINE;
+    EXPECT_EQ(dtm.State(), dsCOMMUNICATIONSET);
+    return true;
 }
 
 bool AbortAnswer(Subject& dtm, Spoiler& spoiler) {
