@@ -52,10 +52,12 @@ HRESULT ListTransfers::TransferRequests(std::span<const ProtocolRequest> request
     {
         Progress progress(plan.progressTo);
         for (size_t i = 0; i < requests.size() && plan.linkIsUp(); ++i) {
-            progress.Advance(i, requests.size());
+            // A report starts a thread, which is best done while the bus is busy.
+            const auto report = [&] { progress.Advance(i, requests.size()); };
+            const ScopeExit atTheLatest(report);
             if (requests[i].document.empty()) continue;
             if (transfer->cancelled) break;
-            if (SUCCEEDED(Attempt([&] { return plan.exchange(requests[i]); }))) continue;
+            if (SUCCEEDED(Attempt([&] { return plan.exchange(requests[i], report); }))) continue;
             confirmed = false;
             if (!plan.goOnAfterFailure) break;
         }

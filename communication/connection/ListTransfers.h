@@ -13,7 +13,8 @@ struct TransferPlan {
     bool goOnAfterFailure = false;
     IUnknown* progressTo = nullptr;  // the DTM, or null for a transfer that shows no progress
     std::function<bool()> linkIsUp;
-    std::function<HRESULT(const ProtocolRequest&)> exchange;
+    // Sends the request, runs `meanwhile`, and waits for the answer.
+    std::function<HRESULT(const ProtocolRequest&, const std::function<void()>& meanwhile)> exchange;
 };
 
 // The list transfers that are running. Each sends its requests in turn, and can be cancelled between two of them.

@@ -22,11 +22,13 @@ bool CqvFDT_BaseConnectionImpl::PostTransaction(const std::wstring& document,
 }
 
 HRESULT CqvFDT_BaseConnectionImpl::AwaitTransaction(const std::wstring& document,
-                                                    ChannelRequest::ResponseHandler onResponse) {
+                                                    ChannelRequest::ResponseHandler onResponse,
+                                                    const std::function<void()>& onSent) {
     // A transaction that the channel declines is waited for all the same, and so ends as an unanswered one does.
     ChannelRequest request = Transaction(document, std::move(onResponse));
-    request.send = [send = request.send](BSTR invokeId) {
+    request.send = [&onSent, send = request.send](BSTR invokeId) {
         send(invokeId);
+        if (onSent) onSent();
         return true;
     };
     return m_pending.Await(request, kRequestTimeoutMs);
@@ -44,8 +46,9 @@ HRESULT CqvFDT_BaseConnectionImpl::PostParameterRequest(const ProtocolRequest& r
     return PostTransaction(request.document, Distribution(request.key)) ? Answer(sent, true) : E_FAIL;
 }
 
-HRESULT CqvFDT_BaseConnectionImpl::AwaitParameterRequest(const ProtocolRequest& request) {
-    return AwaitTransaction(request.document, Distribution(request.key));
+HRESULT CqvFDT_BaseConnectionImpl::AwaitParameterRequest(const ProtocolRequest& request,
+                                                         const std::function<void()>& onSent) {
+    return AwaitTransaction(request.document, Distribution(request.key), onSent);
 }
 
 // Keeps the response from the parameter model. Throws unless the device has done what was asked.
@@ -161,7 +164,7 @@ HRESULT CqvFDT_BaseConnectionImpl::TransferList(const VARIANT& listKey, std::spa
         .goOnAfterFailure = goOnAfterFailure,
         .progressTo = IsCyclicList(site->dtm.Get(), listKey) ? nullptr : site->dtm.Get(),
         .linkIsUp = [this] { return m_link == Link::Up; },
-        .exchange = [this](const ProtocolRequest& request) { return AwaitParameterRequest(request); },
+        .exchange = std::bind_front(&CqvFDT_BaseConnectionImpl::AwaitParameterRequest, this),
     };
     return m_transfers.TransferRequests(requests, plan);
 }

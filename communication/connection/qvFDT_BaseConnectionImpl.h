@@ -143,7 +143,8 @@ protected:
     // These end as the pending requests do.
     bool PostTransaction(const std::wstring& document, ChannelRequest::ResponseHandler onResponse,
                          DWORD timeoutMs = INFINITE, PendingRequests::EndHandler onEnd = {});
-    HRESULT AwaitTransaction(const std::wstring& document, ChannelRequest::ResponseHandler onResponse);
+    HRESULT AwaitTransaction(const std::wstring& document, ChannelRequest::ResponseHandler onResponse,
+                             const std::function<void()>& onSent = {});
 
 private:
     enum class Link { Down, Connecting, Up };
@@ -159,7 +160,7 @@ private:
     ChannelRequest Transaction(const std::wstring& document, ChannelRequest::ResponseHandler onResponse) const;
     ChannelRequest::ResponseHandler Distribution(const VARIANT& key) const;
     HRESULT PostParameterRequest(const ProtocolRequest& request, VARIANT_BOOL* sent);
-    HRESULT AwaitParameterRequest(const ProtocolRequest& request);
+    HRESULT AwaitParameterRequest(const ProtocolRequest& request, const std::function<void()>& onSent = {});
     TransactionAnswer ParameterTransaction(const ProtocolRequest& request);
     HRESULT TransferList(const VARIANT& listKey, std::span<const ProtocolRequest> requests, BSTR cancelName,
                          bool goOnAfterFailure);

@@ -1,6 +1,7 @@
 #include "communication/records/Envelopes.h"
 
 #include <algorithm>
+#include <set>
 #include <span>
 
 #include "communication/records/FmsRequests.h"
@@ -71,10 +72,20 @@ const XmlNode& Given(const XmlNode& document) {
     return document;
 }
 
+std::wstring WithoutPrefix(const std::wstring& name) {
+    return name.substr(name.find_last_of(L":/") + 1);
+}
+
 // An unread record of the first kind whose element the document has; null when it has none.
 RecordPointer Recognise(std::span<const ServiceKind> kinds, const XmlNode& document) {
+    // A query costs far more than a comparison, so only the kinds that are worth one get it.
+    std::set<std::wstring> present;
+    for (const XmlNode& element : SelectNodes(document, L"FDT/*")) present.insert(WithoutPrefix(NameOf(element)));
+
     for (const ServiceKind& kind : kinds) {
-        if (RecordPointer record = kind.create(); XmlNodeExists(document, record->ElementPath())) return record;
+        RecordPointer record = kind.create();
+        const std::wstring path = record->ElementPath();
+        if (present.contains(WithoutPrefix(path)) && XmlNodeExists(document, path)) return record;
     }
     return nullptr;
 }

@@ -44,7 +44,9 @@ HRESULT DtmEventDispatcher::Dispatch(DtmEvent event, const VARIANT& data) {
         case DTMEVT_PAGE_HIDDEN: m_cyclicLists.SetCyclicUpdateList(VariantToBSTR(data), {}); return S_OK;
         case DTMEVT_UPDATE_LIST_CHANGED: return FetchCyclicUpdateList(VariantToBSTR(data));
         case DTMEVT_CONTROL_INITIALIZED: return OnEvent4(*this);
-        case DTMEVT_CLEAR_REQUEST_FLAG: return PostDtmMessage(CLEAR_REQUEST_FLAG, data);
+        case DTMEVT_CLEAR_REQUEST_FLAG:
+            // Every answer of the device raises it. The worker thread has no flag to clear, so the trip is saved.
+            return m_threadManager.IsRunning() ? Attempt([&] { VariantToULong(data); }) : E_FAIL;
         case DTMEVT_TRACE_TEXT:
             if (data.vt != VT_BSTR) return E_UNEXPECTED;
             [[fallthrough]];

@@ -15,6 +15,7 @@ public:
     HRESULT StartThread(IUnknown* dtm) noexcept;
     // The thread works off its messages, gives up the frame and the DTM, and ends.
     void StopThread() noexcept;
+    bool IsRunning() const noexcept { return m_spThread != nullptr; }
 
     // These answer E_FAIL while there is no thread.
     HRESULT PostDtmMessage(DtmThreadMessage id, const VARIANT& param) noexcept;
