@@ -5,6 +5,7 @@
 #include "communication/Answers.h"
 #include "dtm/lifecycle/DtmLifeCycle.h"
 #include "dtm/lifecycle/WorkingCopies.h"
+#include "dtm/storage/DataSetFormat.h"
 #include "interfaces/Channels.h"
 #include "parameters/qvFDT_ParameterHandlerImpl.h"
 #include "support/xml/XmlQuery.h"
@@ -105,6 +106,7 @@ STDMETHODIMP DtmLifeCycle::InitNew(BSTR deviceType, VARIANT_BOOL* ok) noexcept {
     const HRESULT result = Attempt([&] {
         const XmlNode element = RequireNode(RequireDocument(deviceType), L"FDT/fdt:DtmDeviceType");
         Setup().dataSetText = XmlOf(element);
+        CheckDeviceTypeText(Setup().dataSetText);  // or the data set could be saved, but never loaded
         if (!SelectDeviceType(element)) Throw(E_FAIL);
 
         ScopeExit forgetDeviceType([&] { Setup().dataSetText.clear(); });

@@ -4,6 +4,7 @@
 
 #include "platform/Error.h"
 #include "platform/Text.h"
+#include "support/xml/XmlDocument.h"
 
 namespace {
 
@@ -27,4 +28,8 @@ ParameterBlockFormat CheckDataSetVersionText(std::wstring_view text) {
     if (text.size() != kVersionLength || !text.ends_with(kSignature)) Throw(E_INVALIDARG);
     const ULONG word = std::wcstoul(std::wstring(text.substr(1, kWordDigits)).c_str(), nullptr, 16);
     return {.legacyRecords = (word & kLegacyRecords) != 0, .privateProperties = (word & kPrivateProperties) != 0};
+}
+
+void CheckDeviceTypeText(const std::wstring& element) {
+    if (!LoadXmlString(LR"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml">)" + element + L"</FDT>")) Throw(E_FAIL);
 }

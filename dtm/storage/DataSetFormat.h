@@ -13,3 +13,6 @@ std::wstring GetDataSetVersionText(ParameterBlockFormat format);
 
 // The reverse. Throws E_INVALIDARG for a text that is not one of ours.
 ParameterBlockFormat CheckDataSetVersionText(std::wstring_view text);
+
+// Throws E_FAIL for a text that is not well formed. It goes into every parameter document as it is.
+void CheckDeviceTypeText(const std::wstring& element);

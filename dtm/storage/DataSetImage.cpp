@@ -8,7 +8,6 @@
 #include "platform/Com.h"
 #include "support/StreamRecords.h"
 #include "support/VariantConversion.h"
-#include "support/xml/XmlDocument.h"
 
 namespace {
 
@@ -20,13 +19,6 @@ void TransferBlock(Owner& owner, Transfer transfer, IStream* stream) {
     VARIANT_BOOL done = VARIANT_FALSE;
     ThrowIfFailed((owner.*transfer)(stream, &done));
     if (!done) Throw(E_FAIL);
-}
-
-// The text goes into the parameter document as it is, so a damaged one would spoil that for good.
-std::wstring ReadDeviceType(IStream* stream) {
-    std::wstring element = ReadStringRecord(stream).value_or(L"");
-    if (!LoadXmlString(LR"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml">)" + element + L"</FDT>")) Throw(E_FAIL);
-    return element;
 }
 
 ParameterBlockFormat ReadFormat(IStream* stream) {
@@ -44,7 +36,8 @@ ParameterBlockFormat ReadFormat(IStream* stream) {
 void CqvFDT_PersistXXXImpl::ReadImage(IStream* stream, Trailer trailer) {
     if (!stream) Throw(E_POINTER);
     Setup().loadedFromStorage = true;
-    const std::wstring deviceType = ReadDeviceType(stream);
+    const std::wstring deviceType = ReadStringRecord(stream).value_or(L"");
+    CheckDeviceTypeText(deviceType);
     const ParameterBlockFormat format = ReadFormat(stream);
     const ParameterBlock parameters = ReadParameterBlock(stream, format);
 

@@ -113,11 +113,9 @@ TEST_P(Connection, ADeclinedConnectLeavesNothingInTheWayOfTheNext) {
 
 TEST_P(Connection, GoesOfflineWhateverBecomesOfTheFarewell) {
     using enum BusFault;
-    const std::pair<const char*, BusFault> cases[] = {{"fmsAbort", ServiceError},
-                                                      {"fmsAbort", Abort},
-                                                      {"disconnect", Rubbish},
-                                                      {"disconnect", Abort},
-                                                      {"disconnect", Silence}};
+    const std::pair<const char*, BusFault> cases[] = {
+        {"fmsAbort", ServiceError}, {"fmsAbort", Abort},   {"disconnect", CommunicationError},
+        {"disconnect", Rubbish},    {"disconnect", Abort}, {"disconnect", Silence}};
     for (const auto& [request, fault] : cases) {
         SCOPED_TRACE(request + std::to_string(static_cast<int>(fault)));
         ASSERT_TRUE(GoOnline());

@@ -122,6 +122,18 @@ TEST(LifeCycle, OnlyAKnownFrameVersionAndAListedDeviceTypeAreAccepted) {
     EXPECT_EQ(dtm.State(), 7);
 }
 
+// Wine writes the ampersand of a namespace back without its escape.
+TEST(LifeCycle, ADeviceTypeThatCouldNotBeLoadedAgainIsRefused) {
+    DtmUnderTest dtm;
+    dtm.InitNewDataSet();
+    dtm.SetEnvironment();
+    Bstr information;
+    ASSERT_EQ(dtm.As<IDtmInformation>()->GetInformation(information.Receive()), S_OK);
+    std::wstring listing = DeviceTypeDocument(information.Text());
+    listing.insert(listing.rfind(L"</fdt:DtmDeviceType>"), LR"(<odd:Note xmlns:odd="&amp;"/>)");
+    EXPECT_EQ(Verdict(dtm, &IDtm::InitNew, Bstr(listing)), kRefused);
+}
+
 TEST(LifeCycle, TheUserLevelDecidesWhatMayBeEdited) {
     for (const auto& [level, editable] :
          {std::pair{L"maintenance", true}, {L"observer", false}, {L"Maintenance", false}}) {
