@@ -19,12 +19,17 @@ constexpr DWORD kSettleMs = 250;
 
 using Project = std::list<HostedDtm>;
 
-Milliseconds AddInstances(Project& project, size_t count) {
+struct Cost {
+    Milliseconds time, processorTime;
+};
+
+Cost AddInstances(Project& project, size_t count) {
+    const Milliseconds usedBefore = ProcessorTime();
     const auto start = Clock::now();
     for (size_t added = 0; added < count; ++added) project.emplace_back().SetUpNew();
-    const Milliseconds time = Clock::now() - start;
+    const Cost cost{Clock::now() - start, ProcessorTime() - usedBefore};
     PauseWithMessagePump(kSettleMs);
-    return time;
+    return cost;
 }
 
 // Wine listens for other processes on one pipe for each apartment, and hangs for good at the 64th. Calls within the
@@ -50,12 +55,15 @@ std::vector<Figure> MeasureInstances() {
     for (size_t run = 0; run < kRuns; ++run) {
         Project project;
         const double heapBefore = HeapInUse();
-        const Milliseconds first = AddInstances(project, kBatch);
+        const Cost first = AddInstances(project, kBatch);
         AddInstances(project, kInstances - 2 * kBatch);
-        const Milliseconds last = AddInstances(project, kBatch);
+        const Cost last = AddInstances(project, kBatch);
         const double bytes = HeapInUse() - heapBefore;
 
-        growth.samples.push_back({last / first, FormatBSTR(L"%.0f ms over %.0f ms", last.count(), first.count())});
+        growth.samples.push_back(
+            {last.time / first.time,
+             FormatBSTR(L"%.0f ms over %.0f ms, in processor time %.0f ms over %.0f ms", last.time.count(),
+                        first.time.count(), last.processorTime.count(), first.processorTime.count())});
         heap.samples.push_back({bytes / kInstances / kMiB,
                                 FormatBSTR(L"%.0f KiB for %d instances", bytes / kKiB, static_cast<int>(kInstances))});
     }
