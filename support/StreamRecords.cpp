@@ -115,7 +115,10 @@ CFdtVariant ReadValue(IStream* stream, VARTYPE type) {
         return value;
     }
     CFdtVariant text = ReadText(stream);
-    return type == VT_BSTR ? text : Coerced(text, type);
+    if (type == VT_BSTR) return text;
+    CFdtVariant value = Coerced(text, type);
+    Coerced(value, VT_BSTR);  // one that has no text, as VT_NULL, would make every later save fail
+    return value;
 }
 
 // Both persistence interfaces have these methods, but neither derives from the other.

@@ -96,6 +96,7 @@ TEST(StreamRecords, AHostileRecordIsRefusedWithoutCreatingOrAllocating) {
     } cases[] = {
         {kPlain, L"0D00" + stdPicture, DISP_E_BADVARTYPE},
         {kExtended, L"0900" + stdPicture, DISP_E_BADVARTYPE},
+        {kPlain, L"0100 02000000 0000", DISP_E_TYPEMISMATCH},
         {kArray, L"0520 FFFFFFFF 00", E_FAIL},
         {kArray, L"0C20 FFFFFF7F 1100 01", E_FAIL},
         {kArray, L"0E20 01000000", E_INVALIDARG},
