@@ -2,6 +2,7 @@
 
 #include <cwchar>
 
+#include "platform/Bstr.h"
 #include "platform/Error.h"
 #include "platform/Text.h"
 #include "support/xml/XmlDocument.h"
@@ -30,6 +31,13 @@ ParameterBlockFormat CheckDataSetVersionText(std::wstring_view text) {
     return {.legacyRecords = (word & kLegacyRecords) != 0, .privateProperties = (word & kPrivateProperties) != 0};
 }
 
+// The text goes into the documents that the DTM gives the frame, which are parsed and written again on the way. Wine
+// writes an escaped ampersand of a namespace back bare, so the text must also come through that.
 void CheckDeviceTypeText(const std::wstring& element) {
-    if (!LoadXmlString(LR"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml">)" + element + L"</FDT>")) Throw(E_FAIL);
+    const XmlDocument document =
+        LoadXmlString(LR"(<FDT xmlns:fdt="x-schema:FDTDataTypesSchema.xml">)" + element + L"</FDT>");
+    if (!document) Throw(E_FAIL);
+    Bstr rewritten;
+    ThrowIfFailed(document->get_xml(rewritten.Receive()));
+    if (!LoadXmlString(rewritten.Text())) Throw(E_FAIL);
 }

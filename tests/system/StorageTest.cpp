@@ -174,6 +174,10 @@ TEST_F(Storage, ACutOrForeignImageIsRefusedAndLeavesNothingBehind) {
         [](Image& image) { image.rest.end()[-4] = 1; },  // a later trailer
         [](Image& image) { image.rest.end()[-8] = 4; },  // no data-set state
         [](Image& image) { image.rest[0] = VT_UNKNOWN; },
+        [](Image& image) {  // well formed, but not once Wine has written it again
+            image.deviceType.insert(image.deviceType.rfind(L"</fdt:DtmDeviceType>"),
+                                    LR"(<fdt:Note xmlns:fdt="&amp;"/>)");
+        },
     };
     for (const auto& damage : damages) {
         Image image(bytes);
