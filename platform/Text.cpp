@@ -60,7 +60,9 @@ std::wstring GuidToBSTR(REFGUID guid) {
 }
 
 GUID NewGuid() {
+    // Without a network card the system can still make a GUID that is unique on this computer, which is enough here.
+    const HRESULT kUniqueOnlyHere = HRESULT_FROM_WIN32(RPC_S_UUID_LOCAL_ONLY);
     GUID guid;
-    if (FAILED(CoCreateGuid(&guid))) Throw(E_FAIL);
+    if (const HRESULT created = CoCreateGuid(&guid); FAILED(created) && created != kUniqueOnlyHere) Throw(E_FAIL);
     return guid;
 }
