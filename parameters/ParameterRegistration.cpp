@@ -1,5 +1,6 @@
 #include "parameters/ParameterRegistration.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "platform/Com.h"
@@ -110,6 +111,7 @@ ParInfo MakeParameter(ParInfo record, const InitialValues& values) {
 }
 
 CFdtVariant EnumTableToSafeArray(EnumerationTable table) {
-    if (table.empty()) return {};
-    return MakeTextArray(std::vector<std::wstring>(table.begin(), table.end()));
+    const auto end = std::ranges::find_if(table, [](const wchar_t* entry) { return !entry || !*entry; });
+    if (end == table.begin()) return {};
+    return MakeTextArray(std::vector<std::wstring>(table.begin(), end));
 }

@@ -33,6 +33,6 @@ using InitialValues = std::variant<EnumValues, NumberValues, TextValues>;
 // it PARAM_RANGE_ERROR, and texts that do not convert PARAM_INVALID.
 ParInfo MakeParameter(ParInfo description, const InitialValues& values);
 
-// Entries that read "value;label", as a record holds them; empty when there are none.
+// Entries that read "value;label", as a record holds them, up to the first empty one; empty when there are none.
 using EnumerationTable = std::span<const wchar_t* const>;
 CFdtVariant EnumTableToSafeArray(EnumerationTable table);

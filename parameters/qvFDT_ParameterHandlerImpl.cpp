@@ -3,6 +3,7 @@
 #include "parameters/qvFDT_ParameterHandlerImpl.h"
 
 #include "interfaces/DtmCore.h"
+#include "interfaces/DtmServices.h"
 #include "parameters/ParameterValidation.h"
 #include "parameters/PrivateProperties.h"
 #include "support/DisplayText.h"
@@ -95,6 +96,8 @@ std::wstring CqvFDT_ParameterHandlerImpl::GetEnumerationText(ParameterId id, con
 void CqvFDT_ParameterHandlerImpl::TranslateEnumeration(ParameterId id) {
     const ParInfo record = GetResolvedParameterInfo(id);
     if (record.m_eValueKind != VALUE_KIND_ENUM && record.m_eValueKind != VALUE_KIND_BITENUM) return;
+    // Without translations the entries stay as they are written.
+    if (!Self<IqvFdtTranslation>()) return;
 
     std::vector<std::wstring> entries;
     for (size_t i = 0; i < TextsOf(record.m_vEnumeration).size(); ++i) {

@@ -80,6 +80,12 @@ TEST(ParameterRegistration, FlagsValuesThatDoNotFit) {
     EXPECT_TRUE(MakeParameter(Described(kByteArray), TextValues{.value = L"no hex"}).Has(PARAM_INVALID));
 }
 
+TEST(ParameterRegistration, AnEnumerationEndsAtItsFirstEmptyEntry) {
+    constexpr const wchar_t* types[] = {L"0;", L"9;9 h1Device", L"", L"7;never"};
+    EXPECT_EQ(Describe(EnumTableToSafeArray(types)), "[BSTR 0;, BSTR 9;9 h1Device]");
+    EXPECT_EQ(Describe(EnumTableToSafeArray(std::span(types).subspan(2))), "EMPTY");
+}
+
 TEST(ParameterRegistration, GivesFixedLengthValuesTheirBytes) {
     EXPECT_EQ(Describe(MakeParameter(Described(VT_BSTR), TextValues{L"4", L"4", L"", L"abcd"}).m_vValue),
               "BSTR 00000000");

@@ -83,7 +83,7 @@ TEST_F(RelationKinds, AFailingPairIsReportedAndTheOthersStillRun) {
     Relate(par::Tag, L"relation(9,1019,4,1025)");
     dtm->StoreValue(par::Tag, L"bar");
     EXPECT_EQ(Describe(dtm->GetMember(par::KP, PARINFO_UNIT)), "BSTR bar");
-    EXPECT_EQ(TextOf(TextsOf(dtm->GetMember(par::CurveType, PARINFO_ENUMERATION))[0]), L"16;\u03A9");
+    EXPECT_EQ(TextOf(TextsOf(dtm->GetMember(par::CurveType, PARINFO_ENUMERATION))[0]), L"0x10;\u03A9");
     EXPECT_TRUE(Has(par::CurveType, PARAM_RANGE_ERROR));
     EXPECT_THAT(dtm->Sent(AXN_ENUMERATION_CHANGED), SizeIs(1));
 }
