@@ -165,6 +165,24 @@ TEST(LifeCycle, AStepOutOfTurnIsRefusedAndChangesNothing) {
     EXPECT_EQ(Verdict(dtm, &IDtm::SetCommunication, nullptr), kRefused);
 }
 
+TEST(LifeCycle, TheFunctionsAreListedOnceTheUserIsKnown) {
+    DtmUnderTest dtm;
+    Bstr document;
+    const auto ask = [&] { return dtm.As<IDtm>()->GetFunctions(Bstr(OperationPhaseDocument()), document.Receive()); };
+    const auto listed = [&] { return SelectNodes(LoadXmlString(document.Text()), L"FDT/Functions/*").size(); };
+
+    dtm.InitNewDataSet();
+    dtm.SetEnvironment();
+    EXPECT_EQ(ask(), S_FALSE);
+    EXPECT_EQ(document.Text(), L"");
+    dtm.InitDeviceType();
+    EXPECT_EQ(ask(), S_OK);
+    EXPECT_EQ(listed(), 0u);
+    dtm.Configure();
+    EXPECT_EQ(ask(), S_OK);
+    EXPECT_GT(listed(), 0u);
+}
+
 TEST(LifeCycle, OnlyAKnownFrameVersionAndAListedDeviceTypeAreAccepted) {
     DtmUnderTest dtm;
     dtm.InitNewDataSet();
