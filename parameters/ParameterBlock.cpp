@@ -21,7 +21,8 @@ void WriteRecord(IStream* stream, ParInfo record, ParameterBlockFormat format) {
     record.m_vValue.ChangeType(record.m_vtDataType);  // one that does not convert is kept as it is
     WriteExtendedVariantRecord(stream, CFdtVariant(record.m_lId));
     WriteExtendedVariantRecord(stream, record.m_vValue);
-    WriteExtendedVariantRecord(stream, CFdtVariant(record.m_lFlags));
+    // A change that is being stored is no change for whoever loads it.
+    WriteExtendedVariantRecord(stream, CFdtVariant(WithFlag(record.m_lFlags, PARAM_CHANGED, false)));
     if (format.privateProperties) WriteVariantRecord(stream, record.m_vPrivateProperties);
 }
 
@@ -49,6 +50,8 @@ void MergeParameterBlock(const ParameterBlock& block, CParamCollection& paramete
         record.m_vValue = stored.value;
         // What could be edited depended on who saved the data set, and must not bind whoever loads it.
         record.m_lFlags = WithFlag(stored.flags, PARAM_OFFLINE_WRITE, record.m_lRegisteredFlags & PARAM_OFFLINE_WRITE);
+        // Older data sets hold it, and the first change document of this instance would undo the edits of others.
+        record.m_lFlags = WithFlag(record.m_lFlags, PARAM_CHANGED, false);
         if (record.InDevice()) record.m_lFlags |= PARAM_DEVICE_ERROR;
         if (stored.privateProperties) parameters.At(stored.id).m_vPrivateProperties = *stored.privateProperties;
     }

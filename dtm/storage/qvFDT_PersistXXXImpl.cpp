@@ -21,6 +21,7 @@ STDMETHODIMP CqvFDT_PersistXXXImpl::GetClassID(CLSID* classId) noexcept {
 STDMETHODIMP CqvFDT_PersistXXXImpl::InitNew() noexcept {
     if (!AcceptsDataSet()) return S_FALSE;
     Setup().dataSetText.clear();
+    Setup().loadedFromStorage = false;  // after a load that failed, or a release
 
     VARIANT_BOOL ok = VARIANT_FALSE;
     if (FAILED(ParameterHandler().IsAvailable(&ok)) || !ok) return S_FALSE;

@@ -1,9 +1,12 @@
+#include "interfaces/ChannelObjects.h"
 #include "interfaces/Communication.h"
 #include "parameters/ParameterFlags.h"
 #include "parameters/ParameterIds.h"
 #include "support/ListStore.h"
+#include "support/StreamRecords.h"
 #include "support/xml/XmlQuery.h"
 #include "tests/system/StandInPage.h"
+#include "tests/system/StandIns.h"
 #include "tests/system/Verdict.h"
 
 using namespace testing;
@@ -68,6 +71,66 @@ TEST(LifeCycle, ANewAndAStoredInstanceEachTakeTheirRoad) {
     }
 }
 
+// A channel object that hears what the DTM tells its channels.
+class ListeningChannel : public ComObject, public Dual<IFdtChannel>, public Dual<IqvFdtChannel> {
+public:
+    using Interfaces = InterfaceTable<IFdtChannel, IqvFdtChannel, Via<IDispatch, IFdtChannel>>;
+
+    std::vector<ULONG> heard;
+
+    STDMETHODIMP Notify(VARIANT id, VARIANT) noexcept override { return heard.push_back(id.ulVal), S_OK; }
+    STDMETHODIMP QueryConnections(VARIANT* connections) noexcept override {
+        return *connections = Variant(0L).Detach(), S_OK;
+    }
+    STDMETHODIMP IsReady(VARIANT_BOOL* ready) noexcept override { return *ready = VARIANT_TRUE, S_OK; }
+    STDMETHODIMP SetDtm(IUnknown*) noexcept override { return S_OK; }
+    STDMETHODIMP SetFrame(IUnknown*) noexcept override { return S_OK; }
+    STDMETHODIMP SetName(BSTR) noexcept override { return S_OK; }
+    STDMETHODIMP Check() noexcept override { return S_OK; }
+    STDMETHODIMP Notify2(VARIANT, VARIANT) noexcept override { return S_OK; }
+    STDMETHODIMP GetChannelPath(BSTR*) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP GetChannelParameters(BSTR, BSTR, BSTR*) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP SetChannelParameters(BSTR, BSTR, BSTR, VARIANT_BOOL*) noexcept override { return E_NOTIMPL; }
+
+    size_t TimesHeard(ULONG id) const { return std::ranges::count(heard, id); }
+};
+
+TEST(LifeCycle, OnlyADataSetThatWasLoadedIsAnnouncedAsLoaded) {
+    const auto channel = Create<ListeningChannel>();
+    const CLSID classId = NewGuid();
+    const StandInClass channelClass(classId, channel->ControllingUnknown());
+    const auto addChannel = [&](const HostedDtm& dtm) {
+        VARIANT_BOOL ok = VARIANT_FALSE;
+        dtm.As<IqvFdtChannelManagement>()->AddChannelByName(Bstr(L"Listener"), Bstr(GuidToBSTR(classId)), &ok);
+        ASSERT_TRUE(ok);
+    };
+
+    DtmUnderTest stored;
+    {
+        DtmUnderTest original;
+        original.SetUpNew();
+        addChannel(original);
+        stored.SetUpStored(original.Save());
+    }
+    EXPECT_EQ(channel->TimesHeard(AXN_DATASET_LOADED), 1u);
+    stored.Connect();
+    stored.Disconnect();
+    EXPECT_EQ(stored.State(), dsCONFIGURED);
+    EXPECT_EQ(channel->TimesHeard(AXN_DATASET_LOADED), 1u);
+
+    channel->heard.clear();
+    DtmUnderTest fresh;
+    EXPECT_EQ(fresh.As<IPersistStreamInit>()->Load(CreateMemoryStream().Get()), S_FALSE);
+    fresh.InitNewDataSet();
+    fresh.SetEnvironment();
+    addChannel(fresh);
+    fresh.InitDeviceType();
+    fresh.Configure();
+    EXPECT_EQ(fresh.State(), dsCONFIGURED);
+    EXPECT_EQ(channel->TimesHeard(AXN_SET_USER_LEVEL), 1u);
+    EXPECT_EQ(channel->TimesHeard(AXN_DATASET_LOADED), 0u);
+}
+
 TEST(LifeCycle, AStepOutOfTurnIsRefusedAndChangesNothing) {
     DtmUnderTest dtm({.version = FdtVersion::V12});
     IFdtCommunication* channel = dtm.channel.Get();
@@ -100,6 +163,24 @@ TEST(LifeCycle, AStepOutOfTurnIsRefusedAndChangesNothing) {
         }
     }
     EXPECT_EQ(Verdict(dtm, &IDtm::SetCommunication, nullptr), kRefused);
+}
+
+TEST(LifeCycle, TheFunctionsAreListedOnceTheUserIsKnown) {
+    DtmUnderTest dtm;
+    Bstr document;
+    const auto ask = [&] { return dtm.As<IDtm>()->GetFunctions(Bstr(OperationPhaseDocument()), document.Receive()); };
+    const auto listed = [&] { return SelectNodes(LoadXmlString(document.Text()), L"FDT/Functions/*").size(); };
+
+    dtm.InitNewDataSet();
+    dtm.SetEnvironment();
+    EXPECT_EQ(ask(), S_FALSE);
+    EXPECT_EQ(document.Text(), L"");
+    dtm.InitDeviceType();
+    EXPECT_EQ(ask(), S_OK);
+    EXPECT_EQ(listed(), 0u);
+    dtm.Configure();
+    EXPECT_EQ(ask(), S_OK);
+    EXPECT_GT(listed(), 0u);
 }
 
 TEST(LifeCycle, OnlyAKnownFrameVersionAndAListedDeviceTypeAreAccepted) {

@@ -272,6 +272,28 @@ TEST_F(Storage, NestedChangesAskForOneSaveWhoseNewsReachesAnotherInstance) {
     EXPECT_EQ(other.Value(par::KP), "UI2 77");
 }
 
+// Its news would reach the other instances that have the data set open, and undo their edits.
+TEST_F(Storage, AnInstanceThatHasChangedNothingHasNoNewsWhenItStores) {
+    dtm.SetValue(par::KP, 77L);
+    const Bytes stored = dtm.Save();
+    Image older(stored);
+    older.rest = Records({1L, ULONG{par::KP}, USHORT{77}, ULONG{PARAM_OFFLINE_WRITE | PARAM_CHANGED}, {}, 0L, 0UL});
+
+    for (const Bytes& image : {stored, older.Assembled()}) {
+        DtmUnderTest copy;
+        copy.SetUpStored(image);
+        copy.Save();
+        copy.SetValue(par::Tag, L"B");
+        copy.Save();
+
+        const auto news = [&] { return copy.frame->CallsOf("OnParameterChanged"); };
+        ASSERT_TRUE(Eventually([&] { return !news().empty(); }));
+        const auto changed = SelectNodes(LoadXmlString(news().front().arguments[0]), L"//Parameter/@id");
+        ASSERT_EQ(changed.size(), 1u);
+        EXPECT_EQ(TextContentOf(changed[0]), std::to_wstring(par::Tag));
+    }
+}
+
 TEST_F(Storage, AStoredChannelIsShownToTheFrameAndKeepsNoDtmAlive) {
     const std::wstring name = L"AO&1";
     const auto stream = CreateMemoryStream();
