@@ -10,7 +10,8 @@ std::wstring CqvFDT_FFH1ProtocolImpl::GetBusInformation() {
     const auto number = [this](ParameterId id) { return Converted(GetDataSetValue(id), VT_UI2).uiVal; };
     const auto text = [this](ParameterId id) { return VariantToBSTR(GetDataSetValue(id)); };
 
-    const auto node = static_cast<BYTE>(number(par::FmsNodeId));
+    // Written whole: a low byte would name another device, and a node above 255 is refused when it comes back.
+    const USHORT node = number(par::FmsNodeId);
     const USHORT link = number(par::FmsLinkId);
     const std::wstring deviceId = text(par::Device);
     std::wstring tag = text(par::FmsTag);

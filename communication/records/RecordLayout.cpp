@@ -25,6 +25,10 @@ public:
         return false;
     }
 
+    void Clear() override {
+        for (const Member& alternative : m_alternatives) alternative->Clear();
+    }
+
     bool Read(const XmlNode& element) override {
         for (const Member& alternative : m_alternatives) alternative->Read(element);
         return m_anyPresent();
@@ -88,5 +92,6 @@ bool RecordLayout::Expand(std::wstring_view placeholder, std::wstring& xml) cons
 }
 
 bool RecordLayout::Read(const XmlNode& element) const {
+    for (const Member& member : m_members) member->Clear();
     return std::ranges::all_of(m_members, [&](const Member& member) { return member->Read(element); });
 }

@@ -22,6 +22,8 @@ public:
 
     // Adds one text for each time that the member occurs in the element.
     virtual bool Write(std::vector<std::wstring>& occurrences) const = 0;
+    // Before any member is read, so that a failed read leaves no optional part of an earlier one behind.
+    virtual void Clear() {}
     virtual bool Read(const XmlNode& element) = 0;
 };
 
@@ -110,6 +112,8 @@ public:
         return !m_value || Append(occurrences, m_form.Write(*m_value));
     }
 
+    void Clear() override { m_value.reset(); }
+
     // One that cannot be read counts as absent.
     bool Read(const XmlNode& element) override {
         if (!m_form.Read(element, m_value.emplace())) m_value.reset();
@@ -150,8 +154,9 @@ public:
         return m_items.size() >= m_fewestWritten;
     }
 
+    void Clear() override { m_items.clear(); }
+
     bool Read(const XmlNode& element) override {
-        m_items.clear();
         for (const XmlNode& node : SelectNodes(element, Record().ElementName())) {
             Record item;
             if (!item.ReadFromNode(node)) return false;

@@ -298,6 +298,14 @@ TEST_F(Protocol, BusInformationFallsBackOnTheDtmsTagAndIsTakenWholeOrNotAtAll) {
     block.replace(block.find(L"devID"), 5, L"other");
     EXPECT_EQ(THROWN_BY(protocol.SetBusInformation(ParameterDocument(block).Get())), E_FAIL);
     EXPECT_EQ(Describe(model->GetValue(par::FmsNodeId)), "UI2 30");
+
+    // No node is an alias of another.
+    model->SetMember(par::FmsNodeId, PARINFO_VALUE, USHORT{300});
+    const XmlDocument document = ParameterDocument(protocol.GetBusInformation());
+    EXPECT_EQ(GetXmlValueBSTR(document, L"//ThisNode/@thisNode"), L"300");
+    model->SetMember(par::FmsNodeId, PARINFO_VALUE, USHORT{30});
+    EXPECT_TRUE(FAILED(THROWN_BY(protocol.SetBusInformation(document.Get()))));
+    EXPECT_EQ(Describe(model->GetValue(par::FmsNodeId)), "UI2 30");
 }
 
 TEST_F(Protocol, TerminateLetsGoOfTheDtm) {

@@ -71,6 +71,19 @@ TEST(Records, AnIncompleteResponseIsRefused) {
     for (const auto& document : documents) EXPECT_EQ(THROWN_BY(ReadResponse(document)), E_FAIL) << ToAnsi(document);
 }
 
+TEST(Records, AFailedReadLeavesNoOptionalPartOfAnEarlierOneBehind) {
+    SqvFDT_FF_FmsStatusResponse status;
+    const auto read = [&](const wchar_t* logicalStatus) {
+        const std::wstring attributes =
+            L"logicalStatus='" + std::wstring(logicalStatus) + L"' physicalStatus='operational' localDetail='L'";
+        return status.FromXml(LoadXmlString(ServiceDocument(L"fms:FmsStatusResponse", attributes))).has_value();
+    };
+    ASSERT_TRUE(read(L"stateChangesAllowed"));
+    EXPECT_EQ(status.localDetail, L"L");
+    EXPECT_FALSE(read(L"operational"));
+    EXPECT_FALSE(status.localDetail.has_value());
+}
+
 TEST(Records, AnErrorDescriptionHasExactlyTwoEntries) {
     std::wstring entries;
     for (int count = 1; count <= 3; ++count) {
