@@ -160,6 +160,21 @@ TEST_P(LinkFault, GoingOfflineLeavesNoConnectionEvenWhenNobodyAnswers) {
     EXPECT_TRUE(dtm.Upload());
 }
 
+TEST_P(LinkFault, ALinkLostWhileGoingOfflineEndsTheFarewellWithoutAWord) {
+    dtm.Connect();
+    dtm.TakeTraffic();
+    dtm.channel->FailNext("fmsAbort", BusFault::Abort);
+    dtm.Disconnect();
+    EXPECT_EQ(dtm.State(), dsCONFIGURED);
+    EXPECT_THAT(dtm.TakeTraffic(), Not(Contains("disconnect")));
+    EXPECT_EQ(Connections(), 0);
+    EXPECT_THAT(dtm.frame->userMessages, IsEmpty());
+
+    dtm.Connect();
+    EXPECT_TRUE(dtm.Upload());
+    EXPECT_EQ(dtm.Value(par::KP), "UI2 120");
+}
+
 TEST_P(LinkFault, ADeclinedDisconnectLeavesTheDtmWorkingAndReleasable) {
     dtm.Connect();
     dtm.channel->FailNext("disconnect", BusFault::Declined);
