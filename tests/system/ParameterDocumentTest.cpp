@@ -63,8 +63,10 @@ TEST_F(ParameterDocument, ListsTheThreeExportedVariablesAndTheStorageState) {
     EXPECT_THAT(TextsAt(Get(), L"FDT/@*"), testing::IsSupersetOf({L"persistent", L"default"}));
     dtm.SetValue(par::TestWord, 9L);
     dtm.SetValue(par::TestText, L"&<>\"'\x01");
+    dtm.SetValue(par::Tag, L"'\"><&");
     const XmlDocument document = Get();
     ASSERT_TRUE(document);
+    EXPECT_EQ(GetXmlValueBSTR(document, kTag), L"'\"><&");
     EXPECT_THAT(TextsAt(document, L"FDT/@*"), testing::IsSupersetOf({L"transient", L"validModified"}));
     EXPECT_TRUE(XmlNodeExists(document, L"FDT/fdt:DtmDeviceType"));
     EXPECT_THAT(TextsAt(document, L"FDT/DtmDevice/ExportedVariables/fdt:DtmVariables/fdt:DtmVariable/@name"),
