@@ -43,6 +43,8 @@ void OnPerformPst(DeviceCommand& device) {
 
     device.SetFailureOutcome(L"The partial stroke test was not started. Check the mode of the positioner.");
     SwitchMode(device, BlockMode::OutOfService);
+    // The page shows the mode, and would show Auto all through the test and the question whether to return to it.
+    device.Refresh({par::TransducerActualMode});
 
     device.SetFailureOutcome(L"The partial stroke test gave no result, and the positioner is left out of service.");
     device.Write(par::DeviceCommand, PositionerCommand::PartialStrokeTest);

@@ -97,7 +97,7 @@ TEST_F(ProcedurePages, AStrokeTestShowsItsResultsBeforeItIsDone) {
     std::vector<std::wstring> shown;
     dtm.frame->answerUser = [&](const UserMessage& message) {
         if (message.text == L"Partial Stroke Test is done")
-            for (const int result : {3035, 3048, 3022, 3050, 3034, 3038}) shown.push_back(Text(result));
+            for (const int result : {kPstActualMode, 3035, 3048, 3022, 3050, 3034, 3038}) shown.push_back(Text(result));
         return message.text == kReturnQuestion ? L"buttonNo" : L"buttonYes";
     };
     device.strokeTestMs = 8000;  // outlasts the pauses on both sides of the poll
@@ -105,7 +105,7 @@ TEST_F(ProcedurePages, AStrokeTestShowsItsResultsBeforeItIsDone) {
     Click(kPerformPst);
 
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 417.1=01", "write 492.1=01", "write 529.0=000B"));
-    EXPECT_THAT(shown, ElementsAre(L"1.2", L"Pass", L"1.5", L"Pass", L"2.1", L"Pass"));
+    EXPECT_THAT(shown, ElementsAre(L"OOS", L"1.2", L"Pass", L"1.5", L"Pass", L"2.1", L"Pass"));
     EXPECT_EQ(Text(kPstActualMode), L"OOS");
     EXPECT_EQ(dtm.TakeMessages().back(), kReturnQuestion);
 }
