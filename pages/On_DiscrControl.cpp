@@ -38,7 +38,7 @@ constexpr OutputValueControl kOutputs{
               par::StopOutQuality, par::OpenTargetMode},
     .gate = par::DOOutputGate,
     .granted = kDOOutputGateOpen,
-    .refused = 26,
+    .refused = kDOOutputGateClosed,
 };
 
 // What the open block needs to take over a target mode that has just been applied.

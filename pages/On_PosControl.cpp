@@ -42,7 +42,7 @@ constexpr OutputValueControl kOutput{
     .shown = {par::AOOutValue, par::AOOutQuality, par::AOOutStatus, par::AOTargetMode},
     .gate = par::AOOutputGate,
     .granted = kAOOutputGateOpen,
-    .refused = 146,
+    .refused = kAOOutputGateClosed,
 };
 
 void OnOpenOutputValueControl(DeviceCommand& device) {

@@ -16,3 +16,6 @@ inline constexpr BYTE kPstRunningBit = 0x40;    // of par::StatusFunctionByte
 // The valve outputs are editable while par::AOOutputGate and par::DOOutputGate hold these, and at no other value.
 inline constexpr BYTE kAOOutputGateOpen = 123;
 inline constexpr BYTE kDOOutputGateOpen = 15;
+// What a page stores in the gates when it refuses the technician access to the outputs.
+inline constexpr BYTE kAOOutputGateClosed = 146;
+inline constexpr BYTE kDOOutputGateClosed = 26;
