@@ -23,6 +23,11 @@ enum Notification : unsigned long {
     AXN_CLEAR_DIRTY_ONLINE = 10013,   // flag
 };
 
+// What IqvFdtChannel::Notify2 can be asked.
+enum ChannelNotification : unsigned long {
+    CHANNEL_END_CONNECTIONS = 9989,  // an event's handle, which the channel signals when its children are disconnected
+};
+
 // What IqvFdtActiveXInfo::GetInfo can be asked for.
 enum ControlInfoKind : long {
     AXINFO_FUNCTION_CALL = 1,

@@ -3,6 +3,7 @@
 #include "interfaces/ChannelObjects.h"
 #include "interfaces/Communication.h"
 #include "interfaces/DtmServices.h"
+#include "interfaces/Notifications.h"
 #include "parameters/qvFDT_ParameterHandlerImpl.h"
 #include "platform/Handle.h"
 #include "platform/Wait.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-// Asks a channel to end its children's connections, and then to signal the event whose handle comes with it.
-constexpr ULONG kTerminateConnections = 9989;
 constexpr DWORD kTerminationWaitMs = 60000;
 
 bool HasConnections(IqvFdtChannel& channel) {
@@ -52,7 +51,7 @@ bool UserRefusesTermination(DtmContext& dtm) {
 
 void TerminateConnections(IqvFdtChannel& channel) {
     KernelHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (!done || FAILED(channel.Notify2(CFdtVariant(kTerminateConnections), CFdtVariant(HandleToULong(done.get())))))
+    if (!done || FAILED(channel.Notify2(CFdtVariant(CHANNEL_END_CONNECTIONS), CFdtVariant(HandleToULong(done.get())))))
         return;
     // A channel that is late still signals the handle, so it must not be closed and reused.
     if (!WaitWithMessagePump(done.get(), kTerminationWaitMs)) static_cast<void>(done.release());

@@ -18,7 +18,7 @@ public:
         return S_OK;
     }
     STDMETHODIMP Notify2(VARIANT id, VARIANT value) noexcept override {
-        if (id.ulVal == 9989) connected = !SetEvent(ULongToHandle(value.ulVal));
+        if (id.ulVal == CHANNEL_END_CONNECTIONS) connected = !SetEvent(ULongToHandle(value.ulVal));
         return S_OK;
     }
     STDMETHODIMP IsReady(VARIANT_BOOL* ready) noexcept override {
