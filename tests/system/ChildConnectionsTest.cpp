@@ -1,4 +1,3 @@
-#include "interfaces/ChannelObjects.h"
 #include "interfaces/DtmEvents.h"
 #include "parameters/ParameterIds.h"
 #include "tests/common/DtmUnderTest.h"
@@ -7,10 +6,8 @@
 namespace {
 
 // A channel through which a child DTM is connected until the channel is asked to end that.
-class BusyChannel : public ComObject, public Dual<IFdtChannel>, public Dual<IqvFdtChannel> {
+class BusyChannel : public StandInChannel {
 public:
-    using Interfaces = InterfaceTable<IFdtChannel, IqvFdtChannel, Via<IDispatch, IFdtChannel>>;
-
     bool connected = true;
 
     STDMETHODIMP QueryConnections(VARIANT* connections) noexcept override {
@@ -21,18 +18,6 @@ public:
         if (id.ulVal == CHANNEL_END_CONNECTIONS) connected = !SetEvent(ULongToHandle(value.ulVal));
         return S_OK;
     }
-    STDMETHODIMP IsReady(VARIANT_BOOL* ready) noexcept override {
-        *ready = VARIANT_TRUE;
-        return S_OK;
-    }
-    STDMETHODIMP SetDtm(IUnknown*) noexcept override { return S_OK; }
-    STDMETHODIMP SetFrame(IUnknown*) noexcept override { return S_OK; }
-    STDMETHODIMP SetName(BSTR) noexcept override { return S_OK; }
-    STDMETHODIMP Check() noexcept override { return S_OK; }
-    STDMETHODIMP Notify(VARIANT, VARIANT) noexcept override { return S_OK; }
-    STDMETHODIMP GetChannelPath(BSTR*) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP GetChannelParameters(BSTR, BSTR, BSTR*) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP SetChannelParameters(BSTR, BSTR, BSTR, VARIANT_BOOL*) noexcept override { return E_NOTIMPL; }
 };
 
 TEST(ChildConnections, EndOnlyWhenTheUserAgrees) {

@@ -72,25 +72,11 @@ TEST(LifeCycle, ANewAndAStoredInstanceEachTakeTheirRoad) {
 }
 
 // A channel object that hears what the DTM tells its channels.
-class ListeningChannel : public ComObject, public Dual<IFdtChannel>, public Dual<IqvFdtChannel> {
+class ListeningChannel : public StandInChannel {
 public:
-    using Interfaces = InterfaceTable<IFdtChannel, IqvFdtChannel, Via<IDispatch, IFdtChannel>>;
-
     std::vector<ULONG> heard;
 
     STDMETHODIMP Notify(VARIANT id, VARIANT) noexcept override { return heard.push_back(id.ulVal), S_OK; }
-    STDMETHODIMP QueryConnections(VARIANT* connections) noexcept override {
-        return *connections = Variant(0L).Detach(), S_OK;
-    }
-    STDMETHODIMP IsReady(VARIANT_BOOL* ready) noexcept override { return *ready = VARIANT_TRUE, S_OK; }
-    STDMETHODIMP SetDtm(IUnknown*) noexcept override { return S_OK; }
-    STDMETHODIMP SetFrame(IUnknown*) noexcept override { return S_OK; }
-    STDMETHODIMP SetName(BSTR) noexcept override { return S_OK; }
-    STDMETHODIMP Check() noexcept override { return S_OK; }
-    STDMETHODIMP Notify2(VARIANT, VARIANT) noexcept override { return S_OK; }
-    STDMETHODIMP GetChannelPath(BSTR*) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP GetChannelParameters(BSTR, BSTR, BSTR*) noexcept override { return E_NOTIMPL; }
-    STDMETHODIMP SetChannelParameters(BSTR, BSTR, BSTR, VARIANT_BOOL*) noexcept override { return E_NOTIMPL; }
 
     size_t TimesHeard(ULONG id) const { return std::ranges::count(heard, id); }
 };

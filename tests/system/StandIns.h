@@ -1,5 +1,6 @@
 #pragma once
 
+#include "interfaces/ChannelObjects.h"
 #include "interfaces/Controls.h"
 #include "interfaces/Notifications.h"
 #include "tests/common/Testing.h"
@@ -76,4 +77,28 @@ private:
         log.push_back(std::move(entry));
         return S_OK;
     }
+};
+
+// A channel object without child DTMs, which takes whatever the DTM tells it.
+class StandInChannel : public ComObject, public Dual<IFdtChannel>, public Dual<IqvFdtChannel> {
+public:
+    using Interfaces = InterfaceTable<IFdtChannel, IqvFdtChannel, Via<IDispatch, IFdtChannel>>;
+
+    STDMETHODIMP QueryConnections(VARIANT* connections) noexcept override {
+        *connections = Variant(0L).Detach();
+        return S_OK;
+    }
+    STDMETHODIMP Notify(VARIANT, VARIANT) noexcept override { return S_OK; }
+    STDMETHODIMP Notify2(VARIANT, VARIANT) noexcept override { return S_OK; }
+    STDMETHODIMP IsReady(VARIANT_BOOL* ready) noexcept override {
+        *ready = VARIANT_TRUE;
+        return S_OK;
+    }
+    STDMETHODIMP SetDtm(IUnknown*) noexcept override { return S_OK; }
+    STDMETHODIMP SetFrame(IUnknown*) noexcept override { return S_OK; }
+    STDMETHODIMP SetName(BSTR) noexcept override { return S_OK; }
+    STDMETHODIMP Check() noexcept override { return S_OK; }
+    STDMETHODIMP GetChannelPath(BSTR*) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP GetChannelParameters(BSTR, BSTR, BSTR*) noexcept override { return E_NOTIMPL; }
+    STDMETHODIMP SetChannelParameters(BSTR, BSTR, BSTR, VARIANT_BOOL*) noexcept override { return E_NOTIMPL; }
 };
