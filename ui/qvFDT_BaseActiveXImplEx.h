@@ -53,9 +53,8 @@ protected:
     void OnTransferComplete() override;
     bool OnControlChange(int controlId) override;
 
-    // The optional status items that the control shows, as a set of their numbers.
+    // The optional status items that the control shows, as a set of their numbers. No control of ours shows any.
     long StatusOptions() const noexcept { return m_statusOptions; }
-    void SetStatusOptions(long items) noexcept { m_statusOptions = items; }
 
 private:
     ParameterMap::Applied m_applied;

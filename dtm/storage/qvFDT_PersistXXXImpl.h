@@ -35,9 +35,6 @@ public:
     STDMETHODIMP LoadFromPropertyBag(IPropertyBag* bag, IErrorLog* errorLog) noexcept override;
     STDMETHODIMP SaveToPropertyBag(IPropertyBag* bag) noexcept override;
 
-    // Whether the data set holds changes that the frame has not stored yet.
-    bool IsDataSetModified() const noexcept { return m_modified; }
-
     // True for a change, false once the data set is stored or loaded. Both of these may ask the frame to save, which
     // it may do at once; inside brackets that waits for the end of the outermost one.
     HRESULT OnDataSetModified(bool modified) noexcept;
