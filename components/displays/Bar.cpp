@@ -4,6 +4,7 @@
 
 #include "components/ParameterInfo.h"
 #include "components/displays/Palette.h"
+#include "components/displays/Scale.h"
 #include "interfaces/VK_6930_FF_Components.h"
 #include "platform/Bstr.h"
 #include "platform/window/Canvas.h"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "components/ParameterDisplay.h"
-#include "components/displays/Scale.h"
 
 // A horizontal bar over a scale, with the value in figures. Its parameters are the value, then the two ends of the
 // scale.

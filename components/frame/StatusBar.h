@@ -2,7 +2,6 @@
 
 #include <map>
 #include <set>
-#include <string>
 
 #include "interfaces/Displays.h"
 #include "platform/Dual.h"

@@ -1,8 +1,8 @@
-#include <cmath>
 #include <map>
 
 #include "components/displays/Bar.h"
 #include "components/displays/Palette.h"
+#include "components/displays/Scale.h"
 #include "components/displays/TrendChart.h"
 #include "tests/common/Drawing.h"
 #include "tests/common/Testing.h"

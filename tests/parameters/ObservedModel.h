@@ -1,7 +1,5 @@
 #pragma once
 
-#include <map>
-
 #include "interfaces/Communication.h"
 #include "interfaces/DtmServices.h"
 #include "tests/parameters/ModelFixture.h"

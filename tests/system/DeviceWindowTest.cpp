@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include "interfaces/Displays.h"
-#include "interfaces/Notifications.h"
 #include "interfaces/StatusItems.h"
 #include "pages/On_ParametersIds.h"
 #include "parameters/ParameterIds.h"
