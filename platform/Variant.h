@@ -3,12 +3,10 @@
 #include <ole2.h>
 
 #include <concepts>
-#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 constexpr VARIANT_BOOL ToVariantBool(bool value) noexcept {
     return value ? VARIANT_TRUE : VARIANT_FALSE;

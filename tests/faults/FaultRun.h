@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <ranges>
 #include <string>
 
 // The fault tests run in a short form, or with FAULTS_LONG set in a long one. FAULTS_SEED seeds both.
