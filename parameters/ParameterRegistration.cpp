@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "platform/Com.h"
+#include "platform/Module.h"
 #include "support/DeviceEncoding.h"
 #include "support/VarTypes.h"
 #include "support/VariantConversion.h"
@@ -87,11 +88,6 @@ bool Coerce(CFdtVariant& value, VARTYPE type) {
     return SUCCEEDED(VariantChangeType(&value, &value, 0, type));
 }
 
-std::wstring LoadName(UINT resourceId) {
-    wchar_t name[256];
-    return {name, static_cast<size_t>(LoadStringW(Module::Handle(), resourceId, name, ARRAYSIZE(name)))};
-}
-
 }  // namespace
 
 ParInfo MakeParameter(ParInfo record, const InitialValues& values) {
@@ -105,7 +101,7 @@ ParInfo MakeParameter(ParInfo record, const InitialValues& values) {
     }
     record.m_vDeviceValue = record.m_vDefault;
 
-    if (record.m_nNameResId != 0) record.m_bsName = LoadName(record.m_nNameResId);
+    if (record.m_nNameResId != 0) record.m_bsName = LoadText(record.m_nNameResId).value_or(L"");
     if (record.m_bsStrId.empty()) record.m_bsStrId = record.m_bsName;
     return record;
 }

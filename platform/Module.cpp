@@ -39,3 +39,11 @@ void Module::Unlock() noexcept {
 bool Module::IsLocked() noexcept {
     return g_locks != 0;
 }
+
+std::optional<std::wstring> LoadText(int stringId) {
+    // With a length of 0, LoadStringW hands out a pointer into the string table.
+    const wchar_t* text = nullptr;
+    const int length = LoadStringW(Module::Handle(), stringId, reinterpret_cast<wchar_t*>(&text), 0);
+    if (length <= 0) return {};
+    return std::wstring(text, length);
+}

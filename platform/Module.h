@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 // The DLL or program that this code is linked into.
@@ -17,6 +18,9 @@ void Unlock() noexcept;
 bool IsLocked() noexcept;
 
 }  // namespace Module
+
+// A text of this module's string table.
+std::optional<std::wstring> LoadText(int stringId);
 
 // Keeps DllCanUnloadNow from answering S_OK.
 class ModuleLock {

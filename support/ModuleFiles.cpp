@@ -29,11 +29,9 @@ std::wstring LoadHtmlResource(UINT id) {
 std::wstring LoadResourceString(const wchar_t* textOrId) {
     if (!textOrId) Throw(E_INVALIDARG);
     if (!IS_INTRESOURCE(textOrId)) return textOrId;
-    // With a length of 0, LoadStringW hands out a pointer into the string table.
-    const wchar_t* text = nullptr;
-    const int length = LoadStringW(Module::Handle(), LOWORD(textOrId), reinterpret_cast<wchar_t*>(&text), 0);
-    if (length <= 0) Throw(E_FAIL);
-    return std::wstring(text, length);
+    auto text = LoadText(LOWORD(textOrId));
+    if (!text) Throw(E_FAIL);
+    return std::move(*text);
 }
 
 std::wstring ResolveInstalledFile(const std::wstring& path) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 #include "platform/window/Window.h"
 
@@ -34,6 +33,3 @@ private:
 
 // The size in pixels that a dialog template of this module gets; empty when there is no such template.
 std::optional<SIZE> DialogTemplateSize(int dialogId);
-
-// A text of this module's string table.
-std::optional<std::wstring> LoadText(int stringId);

@@ -59,10 +59,3 @@ std::optional<SIZE> DialogTemplateSize(int dialogId) {
     const SIZE base = BaseUnits(header);
     return SIZE{MulDiv(header.units.cx, base.cx, 4), MulDiv(header.units.cy, base.cy, 8)};
 }
-
-std::optional<std::wstring> LoadText(int stringId) {
-    const wchar_t* text = nullptr;
-    const int length = LoadStringW(Module::Handle(), stringId, reinterpret_cast<wchar_t*>(&text), 0);
-    if (length <= 0) return {};
-    return std::wstring(text, length);
-}

@@ -3,6 +3,7 @@
 #include <shlwapi.h>
 
 #include "platform/Handle.h"
+#include "platform/Module.h"
 
 namespace {
 
