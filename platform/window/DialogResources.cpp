@@ -21,17 +21,25 @@ const WORD* SkipName(const WORD* word) noexcept {
 }
 
 // Both forms of a template are sequences of 16-bit words, with the same parts at different offsets.
+struct TemplateForm {
+    size_t lowStyle;
+    size_t width;  // the height follows
+    size_t face;   // counted from the point size
+};
+constexpr TemplateForm kPlainForm{.lowStyle = 0, .width = 7, .face = 1};
+constexpr TemplateForm kExtendedForm{.lowStyle = 6, .width = 11, .face = 3};  // after weight, italic and charset
+
 TemplateHeader ReadHeader(const WORD* words) noexcept {
     const bool extended = words[1] == kOrdinalMark;
-    const WORD lowStyle = words[extended ? 6 : 0];
-    const WORD* next = words + (extended ? 11 : 7);
+    const TemplateForm& form = extended ? kExtendedForm : kPlainForm;
+    const WORD* next = words + form.width;
     TemplateHeader header{.units = {next[0], next[1]}};
-    if (!(lowStyle & DS_SETFONT)) return header;
+    if (!(words[form.lowStyle] & DS_SETFONT)) return header;
 
     next = SkipName(SkipName(SkipName(next + 2)));  // menu, class and caption
     header.points = next[0];
     if (extended) header.weight = next[1];
-    header.face = reinterpret_cast<const wchar_t*>(next + (extended ? 3 : 1));
+    header.face = reinterpret_cast<const wchar_t*>(next + form.face);
     return header;
 }
 
