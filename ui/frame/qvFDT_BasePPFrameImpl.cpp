@@ -27,10 +27,10 @@ std::vector<ULONG> ParameterIdsOfPage(REFCLSID classId) {
 
 }  // namespace
 
-CqvFDT_BasePPFrameImpl::CqvFDT_BasePPFrameImpl(const CLSID& classId, int dialogId,
+CqvFDT_BasePPFrameImpl::CqvFDT_BasePPFrameImpl(const CLSID& classId, const CLSID& textsClassId, int dialogId,
                                                std::span<const CActXParInfo> parameterMap,
                                                std::span<const CLSID> propertyMap)
-    : CqvFDT_IDtmActiveXControlImpl(classId, dialogId, parameterMap), m_propertyMap(propertyMap) {}
+    : CqvFDT_IDtmActiveXControlImpl(classId, textsClassId, dialogId, parameterMap), m_propertyMap(propertyMap) {}
 
 STDMETHODIMP CqvFDT_BasePPFrameImpl::Initialize(IUnknown* dtm, VARIANT_BOOL* ok) noexcept try {
     RETURN_IF_NULL(ok, E_INVALIDARG);
