@@ -1,5 +1,6 @@
-// What the tree frames take from the DTM instead of from their own windows.
+// What the tree frames take from the DTM instead of from their own windows: their texts and the device type.
 
+#include "parameters/ParameterIds.h"
 #include "platform/Handle.h"
 #include "platform/Module.h"
 #include "platform/Registry.h"
@@ -63,6 +64,14 @@ TEST_F(TreeFrames, TheTwinIsItsOwnClassButHasTheTextsOfTheFirstFrame) {
     CLSID classId;
     twin->Self<IPersistStreamInit>()->GetClassID(&classId);
     EXPECT_EQ(classId, CLSID_TreePPFrame2);
+}
+
+TEST_F(TreeFrames, ReadTheDeviceTypeFromTheDataSetWithoutAFieldForIt) {
+    const auto read = [this] { return Describe(twin->Parameters().ReadParameterDisplayByID(par::DeviceType).value()); };
+    EXPECT_EQ(read(), dtm.Value(par::DeviceType));
+    dtm.SetValue(par::DeviceType, BYTE{5});
+    EXPECT_EQ(read(), "UI1 5");
+    EXPECT_EQ(THROWN_BY(twin->Parameters().ReadParameterDisplayByID(par::KP)), E_INVALIDARG);
 }
 
 }  // namespace
