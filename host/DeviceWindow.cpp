@@ -11,6 +11,14 @@ constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr POINT kFirstPlace{20, 20};
 constexpr int kErrorListHeight = 64;
 
+ComPtr<IDtmActiveXControl> CreateControlFor(const HostedDtm& dtm, const std::wstring& functionCall) {
+    Bstr progId;
+    ThrowIfFailed(dtm.As<IDtmActiveXInformation>()->GetActiveXProgId(Bstr(functionCall), progId.Receive()));
+    return CreateByClassId<IDtmActiveXControl>(ClassIdOf(progId.Text().c_str()));
+}
+
+}  // namespace
+
 std::wstring CallOfFunction(const HostedDtm& dtm, const std::wstring& name) {
     Bstr functions;
     ThrowIfFailed(dtm.As<IDtm>()->GetFunctions(Bstr(OperationPhaseDocument()), functions.Receive()));
@@ -19,14 +27,6 @@ std::wstring CallOfFunction(const HostedDtm& dtm, const std::wstring& name) {
             return FunctionCallDocument(GetXmlValueI4(function, L"@functionId"));
     Throw(E_INVALIDARG);
 }
-
-ComPtr<IDtmActiveXControl> CreateControlFor(const HostedDtm& dtm, const std::wstring& functionCall) {
-    Bstr progId;
-    ThrowIfFailed(dtm.As<IDtmActiveXInformation>()->GetActiveXProgId(Bstr(functionCall), progId.Receive()));
-    return CreateByClassId<IDtmActiveXControl>(ClassIdOf(progId.Text().c_str()));
-}
-
-}  // namespace
 
 DeviceWindow::DeviceWindow(HostedDtm& dtm, const std::wstring& function) : m_dtm(dtm) {
     const std::wstring functionCall = CallOfFunction(dtm, function);

@@ -3,6 +3,9 @@
 #include "host/HostedDtm.h"
 #include "platform/window/ControlSite.h"
 
+// The document with which a frame opens the DTM's function of that name. Throws when the DTM does not offer it.
+std::wstring CallOfFunction(const HostedDtm& dtm, const std::wstring& name);
+
 // A top-level window with one user interface of a DTM in it. It closes when the user or the DTM asks for that and the
 // control agrees. The DTM must outlive it.
 class DeviceWindow : public Window {

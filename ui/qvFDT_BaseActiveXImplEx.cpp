@@ -39,9 +39,9 @@ USHORT WordOf(const VARIANT& value) {
 
 }  // namespace
 
-CqvFDT_BaseActiveXImplEx::CqvFDT_BaseActiveXImplEx(const CLSID& classId, int dialogId,
+CqvFDT_BaseActiveXImplEx::CqvFDT_BaseActiveXImplEx(const CLSID& classId, const CLSID& textsClassId, int dialogId,
                                                    std::span<const CActXParInfo> map, long dialogType)
-    : DialogControl(classId, dialogId), CqvFDT_BaseActiveXImpl(classId, map, dialogType) {}
+    : DialogControl(classId, dialogId), CqvFDT_BaseActiveXImpl(textsClassId, map, dialogType) {}
 
 void CqvFDT_BaseActiveXImplEx::OnConnected() {
     EnableApply(false);

@@ -28,7 +28,11 @@ public:
 
 protected:
     CqvFDT_BaseActiveXImplEx(const CLSID& classId, int dialogId, std::span<const CActXParInfo> map,
-                             long dialogType = AXDLG_OFFLINE);
+                             long dialogType = AXDLG_OFFLINE)
+        : CqvFDT_BaseActiveXImplEx(classId, classId, dialogId, map, dialogType) {}
+    // For a control that takes its texts in the translation from the entry of another class.
+    CqvFDT_BaseActiveXImplEx(const CLSID& classId, const CLSID& textsClassId, int dialogId,
+                             std::span<const CActXParInfo> map, long dialogType = AXDLG_OFFLINE);
 
     virtual void EnableApply(bool enable);
     // For a control that has a status bar.

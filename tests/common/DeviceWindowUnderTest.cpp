@@ -9,10 +9,14 @@ constexpr int kPageContainer = 0xFFF4;
 constexpr int kLongestText = 256;
 constexpr DWORD kSettleMs = 100;
 
-HWND Descendant(HWND parent, int id) {
-    if (const HWND child = GetDlgItem(parent, id)) return child;
-    for (const HWND child : ChildrenOf(parent))
-        if (const HWND found = WindowStyle(child) & WS_VISIBLE ? Descendant(child, id) : nullptr) return found;
+// Depth first through the visible windows. A page may use an id of the frame, so a class may be asked for too.
+HWND Descendant(HWND parent, int id, std::wstring_view className = {}) {
+    const auto children = ChildrenOf(parent);
+    for (const HWND child : children)
+        if (GetDlgCtrlID(child) == id && (className.empty() || WindowClassName(child) == className)) return child;
+    for (const HWND child : children)
+        if (const HWND found = WindowStyle(child) & WS_VISIBLE ? Descendant(child, id, className) : nullptr)
+            return found;
     return nullptr;
 }
 
@@ -51,7 +55,7 @@ void FrameUser::ChoosePage(const std::wstring& title) const {
 }
 
 HWND FrameUser::Tree() const {
-    return Descendant(m_frame, kTree);
+    return Descendant(m_frame, kTree, WC_TREEVIEWW);
 }
 
 HWND FrameUser::Page() const {

@@ -48,7 +48,7 @@ struct ScriptedPage : PropertyPage, Dual<IqvFdtPropertyPageControl> {
 
 template <class Base, int dialog>
 struct FrameOf : Base {
-    explicit FrameOf(std::span<const CLSID> pages) : Base(CLSID_TreePPFrame, dialog, {}, pages) {}
+    explicit FrameOf(std::span<const CLSID> pages) : Base(CLSID_TreePPFrame, CLSID_TreePPFrame, dialog, {}, pages) {}
 };
 using TreeFrame = FrameOf<CqvFDT_WtlTreePPFrameImpl, IDD_TREEPPFRAME>;
 using TabFrame = FrameOf<TabPPFrame, kTabFrameDialog>;

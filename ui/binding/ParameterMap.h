@@ -63,8 +63,11 @@ public:
     bool HasEdits() const noexcept;
     // The dialog's window is going, and with it whatever the user has typed.
     void LoseEdits() noexcept;
-    // Nothing when the content is no value of the parameter's type. Throws E_INVALIDARG for an id without a row.
+    // Nothing when the content is no value of the parameter's type. Throws E_INVALIDARG for an id without a row,
+    // unless the id is read from the data set.
     std::optional<CFdtVariant> ReadParameterDisplayByID(ULONG id);
+    // From now on, what the rows of the parameter show is never taken for its value: the data set's is.
+    void ReadFromDataSet(ULONG id) { m_readFromDataSet.push_back(id); }
     // Marks the parameter's rows modified or invalid by their content, and tells whether it is valid.
     bool CheckParameterValue(ULONG id);
     // False when an editable control holds an invalid value; it then has the focus.
@@ -103,6 +106,7 @@ private:
     void WriteEdits(std::span<ParameterRow> rows, Applied& applied);
 
     std::vector<ParameterRow> m_rows;  // never resized, so a row outlasts any call
+    std::vector<ULONG> m_readFromDataSet;
     const DtmAccess& m_dtm;
     const DialogMode& m_mode;
     bool m_reading = false;

@@ -56,6 +56,7 @@ void ParameterMap::OnLeft(ParameterRow& row) {
 }
 
 std::optional<CFdtVariant> ParameterMap::ReadParameterDisplayByID(ULONG id) {
+    if (std::ranges::find(m_readFromDataSet, id) != m_readFromDataSet.end()) return m_dtm.GetParameterValue(id);
     const ParameterRow& row = SourceRow(id);
     if (!row.controlId) return m_dtm.GetParameterValue(id);
     return row.Read(m_dtm.GetParameterDataType(id));

@@ -22,7 +22,8 @@ const CLSID kPages[] = {
 
 }  // namespace
 
-CTreePPFrame::CTreePPFrame() : CqvFDT_WtlTreePPFrameImpl(CLSID_TreePPFrame, IDD_TREEPPFRAME, kHeader, kPages) {}
+CTreePPFrame::CTreePPFrame()
+    : CqvFDT_WtlTreePPFrameImpl(CLSID_TreePPFrame, CLSID_TreePPFrame, IDD_TREEPPFRAME, kHeader, kPages) {}
 
 HRESULT CTreePPFrame::FinalConstruct() {
     RETURN_IF_FAILED(CqvFDT_WtlTreePPFrameImpl::FinalConstruct());
@@ -31,4 +32,6 @@ HRESULT CTreePPFrame::FinalConstruct() {
     return S_OK;
 }
 
-CTreePPFrame2::CTreePPFrame2() : CqvFDT_WtlTreePPFrameImpl(CLSID_TreePPFrame2, IDD_TREEPPFRAME2, {}, {}) {}
+// The translation knows the twin by the first frame's name.
+CTreePPFrame2::CTreePPFrame2()
+    : CqvFDT_WtlTreePPFrameImpl(CLSID_TreePPFrame2, CLSID_TreePPFrame, IDD_TREEPPFRAME2, {}, {}) {}

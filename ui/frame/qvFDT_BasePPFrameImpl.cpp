@@ -4,6 +4,7 @@
 
 #include "interfaces/DtmServices.h"
 #include "interfaces/VK_6930_FF_Components.h"
+#include "parameters/ParameterIds.h"
 #include "platform/Com.h"
 #include "ui/FrameIds.h"
 
@@ -27,10 +28,13 @@ std::vector<ULONG> ParameterIdsOfPage(REFCLSID classId) {
 
 }  // namespace
 
-CqvFDT_BasePPFrameImpl::CqvFDT_BasePPFrameImpl(const CLSID& classId, int dialogId,
+CqvFDT_BasePPFrameImpl::CqvFDT_BasePPFrameImpl(const CLSID& classId, const CLSID& textsClassId, int dialogId,
                                                std::span<const CActXParInfo> parameterMap,
                                                std::span<const CLSID> propertyMap)
-    : CqvFDT_IDtmActiveXControlImpl(classId, dialogId, parameterMap), m_propertyMap(propertyMap) {}
+    : CqvFDT_IDtmActiveXControlImpl(classId, textsClassId, dialogId, parameterMap), m_propertyMap(propertyMap) {
+    // The device type is the data set's, whatever a frame's window may show of it.
+    Parameters().ReadFromDataSet(par::DeviceType);
+}
 
 STDMETHODIMP CqvFDT_BasePPFrameImpl::Initialize(IUnknown* dtm, VARIANT_BOOL* ok) noexcept try {
     RETURN_IF_NULL(ok, E_INVALIDARG);

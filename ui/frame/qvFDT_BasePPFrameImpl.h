@@ -51,9 +51,10 @@ public:
     STDMETHODIMP GetPages(CAUUID* pages) noexcept override;
 
 protected:
-    // The property map names the classes of the pages. Both maps must outlive the frame.
-    CqvFDT_BasePPFrameImpl(const CLSID& classId, int dialogId, std::span<const CActXParInfo> parameterMap,
-                           std::span<const CLSID> propertyMap);
+    // The property map names the classes of the pages. Both maps must outlive the frame. The frame's texts in the
+    // translation are those of the texts class.
+    CqvFDT_BasePPFrameImpl(const CLSID& classId, const CLSID& textsClassId, int dialogId,
+                           std::span<const CActXParInfo> parameterMap, std::span<const CLSID> propertyMap);
 
     // Gives the pages their windows, before they are started.
     virtual void BuildPageList() = 0;
