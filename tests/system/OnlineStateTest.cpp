@@ -1,5 +1,6 @@
 #include "support/xml/XmlQuery.h"
 #include "tests/system/StandInPage.h"
+#include "tests/system/StandIns.h"
 #include "tests/system/Verdict.h"
 
 using namespace testing;
@@ -112,6 +113,58 @@ TEST(KeepAlive, AnIdleConnectionCarriesOneReadEveryFiveSeconds) {
     PauseWithMessagePump(2000);
     EXPECT_THAT(dtm.channel->Traffic("read"), ElementsAre("read 413.0"));
     EXPECT_TRUE(Eventually([&] { return dtm.channel->Traffic("read").size() == 2; }));
+}
+
+// A DTM whose channel has a child DTM connected, so that releasing the communication asks the user first.
+class KeepAliveAtRelease : public Test {
+protected:
+    KeepAliveAtRelease() {
+        dtm.SetUpNew();
+        VARIANT_BOOL ok = VARIANT_FALSE;
+        dtm.As<IqvFdtChannelManagement>()->AddChannelByName(Bstr(L"Child"), Bstr(GuidToBSTR(childClassId)), &ok);
+        EXPECT_TRUE(ok);
+    }
+    ~KeepAliveAtRelease() override { AnswerTheQuestion(L"buttonYes"); }
+
+    void AnswerTheQuestion(const wchar_t* button) const {
+        dtm.frame->answerUser = [button](const UserMessage&) { return button; };
+    }
+    HRESULT PrepareToReleaseCommunication() const {
+        VARIANT_BOOL ok = VARIANT_FALSE;
+        return dtm.As<IDtm>()->PrepareToReleaseCommunication(&ok);
+    }
+    size_t KeepAliveReads() const { return dtm.channel->Traffic("read 413.0").size(); }
+
+    const Object<BusyChannel> child = Create<BusyChannel>();
+    const CLSID childClassId = NewGuid();
+    const StandInClass childClass{childClassId, child->ControllingUnknown()};
+    DtmUnderTest dtm;
+};
+
+TEST_F(KeepAliveAtRelease, GoesOnWhenTheReleaseIsRefused) {
+    const struct {
+        const char* refusal;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"the user keeps the child's connection", [&] { AnswerTheQuestion(L"buttonNo"); }},
+        {"an upload is on its way",
+         [&] {
+             child->connected = false;
+             dtm.channel->lateMs = 3000;
+             dtm.channel->FailNext("read 486.0", BusFault::Late);
+             VARIANT_BOOL ok = VARIANT_FALSE;
+             ASSERT_EQ(dtm.As<IDtmOnlineParameter>()->UploadRequest(Bstr(L"upload"), Bstr(L"FDT"), &ok), S_OK);
+         }},
+    };
+    dtm.Connect();
+    for (const auto& [refusal, arrange] : cases) {
+        SCOPED_TRACE(refusal);
+        arrange();
+        ASSERT_EQ(PrepareToReleaseCommunication(), S_FALSE);
+        ASSERT_EQ(dtm.State(), dsONLINE);
+        const size_t before = KeepAliveReads();
+        EXPECT_TRUE(Eventually([&] { return KeepAliveReads() > before; }));
+    }
 }
 
 }  // namespace
