@@ -167,4 +167,24 @@ TEST_F(KeepAliveAtRelease, GoesOnWhenTheReleaseIsRefused) {
     }
 }
 
+// The device accepts the connection while the release waits, and the user takes his time over the question that
+// follows. The release has stopped the keep-alive read, and nothing is to start it again.
+TEST_F(KeepAliveAtRelease, DoesNotStartWhileTheCommunicationIsBeingReleased) {
+    dtm.channel->lateMs = 1000;
+    dtm.channel->FailNext("initiate", BusFault::Late);
+    dtm.SetCommunication();
+    ASSERT_TRUE(Eventually([&] { return !dtm.channel->Traffic("initiate").empty(); }));
+    ASSERT_EQ(dtm.State(), dsGOINGONLINE);
+
+    long stateAtQuestion = 0;
+    dtm.frame->answerUser = [&](const UserMessage&) {
+        stateAtQuestion = dtm.State();
+        Eventually([&] { return KeepAliveReads() != 0; }, 8000);
+        return L"buttonYes";
+    };
+    EXPECT_EQ(PrepareToReleaseCommunication(), S_OK);
+    EXPECT_EQ(stateAtQuestion, dsONLINE);
+    EXPECT_EQ(KeepAliveReads(), 0u);
+}
+
 }  // namespace
