@@ -71,7 +71,10 @@ TEST(LostLink, ALinkLostWhileItIsBeingAnnouncedIsReportedInOrder) {
 
     dtm.SetCommunication();
     EXPECT_TRUE(Eventually([&] { return Reports(dtm).size() == 2; }));
-    PauseWithMessagePump(500);  // for the event that says that the DTM has reached "online"
+    // The event that says that the DTM has reached "online" comes from a thread of its own, at no time that a test
+    // can see; so it comes here once more, now.
+    ASSERT_EQ(dtm.As<IqvFdtDtmEvents>()->OnDtmEvent(Variant(DTMEVT_REACHED_ONLINE), Variant(long{dsGOINGONLINE})),
+              S_OK);
     EXPECT_THAT(Reports(dtm), ElementsAre(L"TRUE", L"FALSE"));
     EXPECT_EQ(dtm.State(), dsCOMMUNICATIONSET);
     EXPECT_FALSE(OffersDevicePages(dtm));
