@@ -79,14 +79,17 @@ void C_VK_FF::OfferFunctionsOfState() noexcept {
 }
 
 STDMETHODIMP C_VK_FF::StartPeriodicUpdate() noexcept try {
-    if (!m_periodicUpdateStop && !m_releasingCommunication) {
-        DebuggerLine(L"4        StartPeriodicUpdate");
-        RunWorker(std::make_unique<CPeriodicUpdateWorker>(m_periodicUpdateStop.emplace()));
-    }
+    if (!m_releasingCommunication) RunPeriodicUpdate();
     SetFirstConnected();
     return S_OK;
 }
 CATCH_AS_HRESULT
+
+void C_VK_FF::RunPeriodicUpdate() {
+    if (m_periodicUpdateStop) return;
+    DebuggerLine(L"4        StartPeriodicUpdate");
+    RunWorker(std::make_unique<CPeriodicUpdateWorker>(m_periodicUpdateStop.emplace()));
+}
 
 void C_VK_FF::StopPeriodicUpdate() noexcept {
     if (const auto stop = std::exchange(m_periodicUpdateStop, std::nullopt)) stop->Set();
@@ -98,10 +101,14 @@ STDMETHODIMP C_VK_FF::PrepareToReleaseCommunication(VARIANT_BOOL* ok) noexcept t
     const ScopedValue releasing(m_releasingCommunication, true);
 
     DebuggerLine(L"7        Stop Periodic Update START");
+    const bool wasRunning = m_periodicUpdateStop.has_value();
     StopPeriodicUpdate();
     Sleep(kPeriodicUpdateMs);
     DebuggerLine(L"8        Stop Periodic Update STOP");
-    return DtmLifeCycle::PrepareToReleaseCommunication(ok);
+    const HRESULT released = DtmLifeCycle::PrepareToReleaseCommunication(ok);
+    // A refused release keeps the communication, and with it the traffic that holds the connection open.
+    if (released != S_OK && (wasRunning || State() == dsONLINE)) Attempt([&] { RunPeriodicUpdate(); });
+    return released;
 }
 CATCH_AS_HRESULT
 

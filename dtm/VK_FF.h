@@ -54,6 +54,8 @@ private:
     ComPtr<IUnknown> ChannelFrame() const override { return Setup().container; }
 
     void OfferFunctionsOfState() noexcept;
+    // At most one runs.
+    void RunPeriodicUpdate();
     void StopPeriodicUpdate() noexcept;
 
     std::optional<Event> m_periodicUpdateStop;  // there while the periodic update runs

@@ -49,6 +49,26 @@ TEST_F(CyclicUpdate, TheListsFollowThePageInWholeSeconds) {
     EXPECT_THAT(Cycles(), IsEmpty());
 }
 
+TEST_F(CyclicUpdate, ASharedParameterIsReadAtTheShortestPeriodUntilTheLastPageLetsItGo) {
+    const auto other = Create<StandInPage>(dtm, L"other");
+    other->Open();
+    page->Show({{par::KP, 5000}, {par::Deadzone, 1000}});
+    other->Show({{par::KP, 2000}});
+    EXPECT_THAT(Cycles(), ElementsAre("UPDATE_CYCLE_1 [UI4 1017]", "UPDATE_CYCLE_2 [UI4 1019]"));
+
+    other->Hide();
+    EXPECT_THAT(Cycles(), ElementsAre("UPDATE_CYCLE_1 [UI4 1017]", "UPDATE_CYCLE_5 [UI4 1019]"));
+
+    other->Show({{par::KP, 2000}});
+    page->Hide();
+    EXPECT_THAT(Cycles(), ElementsAre("UPDATE_CYCLE_2 [UI4 1019]"));
+    EXPECT_TRUE(IsMarkedCyclic(par::KP));
+
+    other->Close();
+    EXPECT_THAT(Cycles(), IsEmpty());
+    EXPECT_FALSE(IsMarkedCyclic(par::KP));
+}
+
 TEST_F(CyclicUpdate, EachListIsReadAtItsOwnPaceWhileThePageIsShown) {
     dtm.channel->device.Set({550, 1}, "0078");
     page->Show({{par::KP, 1000}, {par::Deadzone, 60000}});

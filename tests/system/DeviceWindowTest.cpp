@@ -133,6 +133,19 @@ TEST_F(DeviceFrame, ARefusedWriteLeavesItOpenAndDirtyAtThatPage) {
     EXPECT_THAT(Writes(), ElementsAre("write 550.1=0078", "write 550.1=0078"));
 }
 
+TEST_F(DeviceFrame, AValueStaysLiveInOneWindowWhenAnotherHidesItsPage) {
+    constexpr int kActualMode = 3049;  // the analog block's, which the page reads every two seconds
+    Open(L"Position Control");
+    const DeviceWindow second(dtm);
+    const FrameUser secondUser(second.ControlWindow());
+    secondUser.ChoosePage(L"Position Control");
+    ASSERT_TRUE(Eventually([&] { return secondUser.Text(kActualMode) == L"Auto"; }));
+
+    ChoosePage(L"Setup");
+    dtm.channel->device.Set({od::AnalogMode, od::kTarget}, "08");
+    EXPECT_TRUE(Eventually([&] { return secondUser.Text(kActualMode) == L"Man"; }));
+}
+
 TEST_F(DeviceFrame, ComesBackWhenItsContainerActivatesItAgain) {
     OpenWithAnEdit();
     const auto control = Require<IOleObject>(window->Control());

@@ -1,5 +1,6 @@
 #include "support/xml/XmlQuery.h"
 #include "tests/system/StandInPage.h"
+#include "tests/system/StandIns.h"
 #include "tests/system/Verdict.h"
 
 using namespace testing;
@@ -70,7 +71,10 @@ TEST(LostLink, ALinkLostWhileItIsBeingAnnouncedIsReportedInOrder) {
 
     dtm.SetCommunication();
     EXPECT_TRUE(Eventually([&] { return Reports(dtm).size() == 2; }));
-    PauseWithMessagePump(500);  // for the event that says that the DTM has reached "online"
+    // The event that says that the DTM has reached "online" comes from a thread of its own, at no time that a test
+    // can see; so it comes here once more, now.
+    ASSERT_EQ(dtm.As<IqvFdtDtmEvents>()->OnDtmEvent(Variant(DTMEVT_REACHED_ONLINE), Variant(long{dsGOINGONLINE})),
+              S_OK);
     EXPECT_THAT(Reports(dtm), ElementsAre(L"TRUE", L"FALSE"));
     EXPECT_EQ(dtm.State(), dsCOMMUNICATIONSET);
     EXPECT_FALSE(OffersDevicePages(dtm));
@@ -112,6 +116,78 @@ TEST(KeepAlive, AnIdleConnectionCarriesOneReadEveryFiveSeconds) {
     PauseWithMessagePump(2000);
     EXPECT_THAT(dtm.channel->Traffic("read"), ElementsAre("read 413.0"));
     EXPECT_TRUE(Eventually([&] { return dtm.channel->Traffic("read").size() == 2; }));
+}
+
+// A DTM whose channel has a child DTM connected, so that releasing the communication asks the user first.
+class KeepAliveAtRelease : public Test {
+protected:
+    KeepAliveAtRelease() {
+        dtm.SetUpNew();
+        VARIANT_BOOL ok = VARIANT_FALSE;
+        dtm.As<IqvFdtChannelManagement>()->AddChannelByName(Bstr(L"Child"), Bstr(GuidToBSTR(childClassId)), &ok);
+        EXPECT_TRUE(ok);
+    }
+    ~KeepAliveAtRelease() override { AnswerTheQuestion(L"buttonYes"); }
+
+    void AnswerTheQuestion(const wchar_t* button) const {
+        dtm.frame->answerUser = [button](const UserMessage&) { return button; };
+    }
+    HRESULT PrepareToReleaseCommunication() const {
+        VARIANT_BOOL ok = VARIANT_FALSE;
+        return dtm.As<IDtm>()->PrepareToReleaseCommunication(&ok);
+    }
+    size_t KeepAliveReads() const { return dtm.channel->Traffic("read 413.0").size(); }
+
+    const Object<BusyChannel> child = Create<BusyChannel>();
+    const CLSID childClassId = NewGuid();
+    const StandInClass childClass{childClassId, child->ControllingUnknown()};
+    DtmUnderTest dtm;
+};
+
+TEST_F(KeepAliveAtRelease, GoesOnWhenTheReleaseIsRefused) {
+    const struct {
+        const char* refusal;
+        std::function<void()> arrange;
+    } cases[] = {
+        {"the user keeps the child's connection", [&] { AnswerTheQuestion(L"buttonNo"); }},
+        {"an upload is on its way",
+         [&] {
+             child->connected = false;
+             dtm.channel->lateMs = 3000;
+             dtm.channel->FailNext("read 486.0", BusFault::Late);
+             VARIANT_BOOL ok = VARIANT_FALSE;
+             ASSERT_EQ(dtm.As<IDtmOnlineParameter>()->UploadRequest(Bstr(L"upload"), Bstr(L"FDT"), &ok), S_OK);
+         }},
+    };
+    dtm.Connect();
+    for (const auto& [refusal, arrange] : cases) {
+        SCOPED_TRACE(refusal);
+        arrange();
+        ASSERT_EQ(PrepareToReleaseCommunication(), S_FALSE);
+        ASSERT_EQ(dtm.State(), dsONLINE);
+        const size_t before = KeepAliveReads();
+        EXPECT_TRUE(Eventually([&] { return KeepAliveReads() > before; }));
+    }
+}
+
+// The device accepts the connection while the release waits, and the user takes his time over the question that
+// follows. The release has stopped the keep-alive read, and nothing is to start it again.
+TEST_F(KeepAliveAtRelease, DoesNotStartWhileTheCommunicationIsBeingReleased) {
+    dtm.channel->lateMs = 1000;
+    dtm.channel->FailNext("initiate", BusFault::Late);
+    dtm.SetCommunication();
+    ASSERT_TRUE(Eventually([&] { return !dtm.channel->Traffic("initiate").empty(); }));
+    ASSERT_EQ(dtm.State(), dsGOINGONLINE);
+
+    long stateAtQuestion = 0;
+    dtm.frame->answerUser = [&](const UserMessage&) {
+        stateAtQuestion = dtm.State();
+        Eventually([&] { return KeepAliveReads() != 0; }, 8000);
+        return L"buttonYes";
+    };
+    EXPECT_EQ(PrepareToReleaseCommunication(), S_OK);
+    EXPECT_EQ(stateAtQuestion, dsONLINE);
+    EXPECT_EQ(KeepAliveReads(), 0u);
 }
 
 }  // namespace

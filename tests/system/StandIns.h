@@ -102,3 +102,18 @@ public:
     STDMETHODIMP GetChannelParameters(BSTR, BSTR, BSTR*) noexcept override { return E_NOTIMPL; }
     STDMETHODIMP SetChannelParameters(BSTR, BSTR, BSTR, VARIANT_BOOL*) noexcept override { return E_NOTIMPL; }
 };
+
+// A channel through which a child DTM is connected until the channel is asked to end that.
+class BusyChannel : public StandInChannel {
+public:
+    bool connected = true;
+
+    STDMETHODIMP QueryConnections(VARIANT* connections) noexcept override {
+        *connections = Variant(connected ? 1L : 0L).Detach();
+        return S_OK;
+    }
+    STDMETHODIMP Notify2(VARIANT id, VARIANT value) noexcept override {
+        if (id.ulVal == CHANNEL_END_CONNECTIONS) connected = !SetEvent(ULongToHandle(value.ulVal));
+        return S_OK;
+    }
+};
