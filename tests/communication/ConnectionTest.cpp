@@ -246,6 +246,23 @@ TEST_P(Connection, AfterAFailureAListReadGoesOnAndAListWriteStops) {
     EXPECT_EQ(channel->Traffic("write").size(), 2u);
 }
 
+TEST_P(Connection, AListTransferThatTheLinkLeavesHalfwayFails) {
+    for (const char* first : {"read 550.1", "write 550.1"}) {
+        SCOPED_TRACE(first);
+        ASSERT_TRUE(GoOnline());
+        channel->onAnswered = [&](const BusRequest& request) {
+            if (request.Text().starts_with(first)) channel->AbortLink();
+        };
+        const HRESULT result = std::string_view(first).starts_with("read")
+                                   ? client.ReadParameterList(gains, VARIANT_TRUE, &ok)
+                                   : client.WriteParameterList(gains, VARIANT_TRUE, &ok);
+        EXPECT_EQ(result, S_FALSE);
+        EXPECT_FALSE(ok);
+        EXPECT_THAT(channel->Traffic(), ElementsAre(testing::StartsWith(first), "abort"));
+        EXPECT_EQ(dtm->state, dsCOMMUNICATIONSET);
+    }
+}
+
 TEST_P(Connection, ATransferIsCancelledByItsName) {
     ASSERT_TRUE(GoOnline());
     VARIANT_BOOL found = VARIANT_FALSE;
@@ -289,6 +306,43 @@ TEST_F(Client, ADeviceThatNeverAnswersIsGivenUpAfterAMinute) {
     EXPECT_GE(GetTickCount64() - start, 59000u);
     EXPECT_EQ(dtm->state, dsCOMMUNICATIONSET);
     EXPECT_EQ(Connections(), 0);
+}
+
+// Whoever the device's answer to the Initiate reaches finds the link as it is.
+TEST_F(Client, TheLinkIsUpBeforeADeviceThatAnswersInsideTheCallIsAsked) {
+    channel->latencyMs.reset();
+    const auto saysConnected = [&] {
+        Bstr connectionId, protocolId;
+        VARIANT_BOOL up = VARIANT_FALSE;
+        ThrowIfFailed(
+            Connection<IqvFDTConnectionObject>()->GetConnectionInfo(connectionId.Receive(), protocolId.Receive(), &up));
+        return up != VARIANT_FALSE;
+    };
+    const CFdtVariant gains{L"gains"};
+    dtm->AddList(gains);
+    dtm->AddListMember(gains, par::KP);
+    bool upWhenOnline = false;
+    HRESULT read = E_PENDING;
+    dtm->onOnline = [&] {
+        upWhenOnline = saysConnected();
+        VARIANT_BOOL done = VARIANT_FALSE;
+        read = client.ReadParameterList(gains, VARIANT_FALSE, &done);
+    };
+    ASSERT_TRUE(GoOnline());
+    EXPECT_TRUE(upWhenOnline);
+    EXPECT_EQ(read, S_OK);
+    ASSERT_EQ(GoOffline(), S_OK);
+
+    // A device that refuses leaves no link up behind the DTM's back.
+    Bstr id;
+    ASSERT_EQ(client.CreateConnection(Bstr(kFFH1BusCategory), id.Receive()), S_OK);
+    const auto refused = Connection<IqvFDTConnectionObject>();
+    channel->FailNext("initiate", BusFault::ServiceError);
+    EXPECT_FALSE(GoOnline());
+    Bstr connectionId, protocolId;
+    VARIANT_BOOL up = VARIANT_TRUE;
+    ASSERT_EQ(refused->GetConnectionInfo(connectionId.Receive(), protocolId.Receive(), &up), S_OK);
+    EXPECT_FALSE(up);
 }
 
 TEST_F(Client, RefusesWhatItCannotRoute) {
