@@ -183,6 +183,33 @@ TEST_P(Connection, AnAnswerAfterTheTimeOutCountsForNothing) {
     EXPECT_TRUE(Flags(par::KP) & PARAM_DEVICE_ERROR);
 }
 
+TEST_P(Connection, AnUnansweredRequestThatNobodyWaitsForFailsAfterItsTime) {
+    ASSERT_TRUE(GoOnline());
+    channel->device.Set({550, 1}, "0123");
+    bool late = false;
+    channel->onAnswered = [&](const BusRequest&) { late = true; };
+    const CFdtVariant id(par::KP);
+    for (const bool write : {false, true}) {
+        SCOPED_TRACE(write ? "write" : "read");
+        dtm->traces.clear();
+        late = false;
+        const std::string before = Describe(dtm->GetDeviceValue(par::KP));
+        channel->FailNext(write ? "write" : "read", BusFault::Late);
+        const ULONGLONG start = GetTickCount64();
+        ASSERT_EQ(write ? client.WriteParameter(id, CFdtVariant(USHORT{120}), &ok) : client.ReadParameter(id, &ok),
+                  S_OK);
+
+        ASSERT_TRUE(Eventually([&] { return !dtm->traces.empty(); }, 10000));
+        EXPECT_GE(GetTickCount64() - start, 4900u);
+        EXPECT_THAT(dtm->traces, ElementsAre(AllOf(HasSubstr(L"No response from the device"),
+                                                   HasSubstr(write ? L"WriteRequest" : L"ReadRequest"),
+                                                   HasSubstr(L"Index=550, SubIndex=1"))));
+        // The answer that comes after all finds nothing to answer.
+        ASSERT_TRUE(Eventually([&] { return late; }));
+        EXPECT_EQ(Describe(dtm->GetDeviceValue(par::KP)), before);
+    }
+}
+
 TEST_P(Connection, NestedRequestsKeepTheirOwnResults) {
     ASSERT_TRUE(GoOnline());
     HRESULT inner = E_PENDING;
