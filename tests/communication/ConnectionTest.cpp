@@ -111,18 +111,31 @@ TEST_P(Connection, ADeclinedConnectLeavesNothingInTheWayOfTheNext) {
     EXPECT_EQ(client.ReadParameterSync(CFdtVariant(par::KP), &ok), S_OK);
 }
 
+// A farewell that the channel never answers, or answers with what makes no sense, ends with an abort.
 TEST_P(Connection, GoesOfflineWhateverBecomesOfTheFarewell) {
     using enum BusFault;
-    const std::pair<const char*, BusFault> cases[] = {
-        {"fmsAbort", ServiceError}, {"fmsAbort", Abort},   {"disconnect", CommunicationError},
-        {"disconnect", Rubbish},    {"disconnect", Abort}, {"disconnect", Silence}};
-    for (const auto& [request, fault] : cases) {
+    using Traffic = std::vector<std::string>;
+    const Traffic disconnected{"fmsAbort", "disconnect"}, aborted{"fmsAbort", "disconnect", "abort"};
+    const std::tuple<const char*, BusFault, Traffic> cases[] = {
+        {"fmsAbort", ServiceError, disconnected},
+        {"fmsAbort", Abort, {"fmsAbort", "abort"}},
+        {"disconnect", CommunicationError, disconnected},
+        {"disconnect", Rubbish, aborted},
+        {"disconnect", Mismatched, aborted},
+        {"disconnect", Abort, aborted},
+        {"disconnect", Silence, aborted},
+    };
+    for (const auto& [request, fault, traffic] : cases) {
         SCOPED_TRACE(request + std::to_string(static_cast<int>(fault)));
         ASSERT_TRUE(GoOnline());
         channel->FailNext(request, fault);
         EXPECT_EQ(GoOffline(), S_OK);
         EXPECT_EQ(dtm->state, dsCOMMUNICATIONSET);
         EXPECT_EQ(Connections(), 0);
+        EXPECT_EQ(channel->Traffic(), traffic);
+        if (traffic == aborted) {
+            EXPECT_FALSE(channel->Connected());
+        }
     }
 }
 

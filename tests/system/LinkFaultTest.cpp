@@ -187,7 +187,11 @@ TEST_P(LinkFault, GoingOfflineLeavesNoConnectionEvenWhenNobodyAnswers) {
         };
         dtm.Disconnect();
         dtm.frame->onCall = nullptr;
-        EXPECT_THAT(dtm.TakeTraffic(), ElementsAre("fmsAbort", "disconnect"));
+        using Texts = std::vector<std::string>;
+        const auto farewell =
+            fault == BusFault::None ? Texts{"fmsAbort", "disconnect"} : Texts{"fmsAbort", "disconnect", "abort"};
+        EXPECT_EQ(dtm.TakeTraffic(), farewell);
+        EXPECT_FALSE(dtm.channel->Connected());
         EXPECT_EQ(left, 0);
     }
     EXPECT_THAT(dtm.frame->userMessages, IsEmpty());
