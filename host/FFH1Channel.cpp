@@ -76,6 +76,7 @@ HRESULT FFH1Channel::Accept(Reply reply, BSTR invokeId, BSTR frame, VARIANT_BOOL
         if (restarts) Deliver(latencyMs.value_or(0), [this] { AbortLink(); });
         for (int times = fault == BusFault::Doubled ? 2 : 1; times > 0; --times)
             (callBack.Get()->*reply)(Bstr(id), Bstr(answer));
+        if (onAnswered) onAnswered(request);
     });
     return S_OK;
 }

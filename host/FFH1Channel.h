@@ -37,6 +37,8 @@ public:
     std::function<void(const BusRequest&, std::wstring& answer)> tamper;
     // Runs just before the DTM gets an answer.
     std::function<void(const BusRequest&, std::chrono::steady_clock::time_point received)> onAnswer;
+    // Runs just after the DTM has had an answer.
+    std::function<void(const BusRequest&)> onAnswered;
 
     std::vector<BusRequest> log;
 

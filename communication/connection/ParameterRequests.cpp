@@ -43,7 +43,12 @@ ChannelRequest::ResponseHandler CqvFDT_BaseConnectionImpl::Distribution(const VA
 }
 
 HRESULT CqvFDT_BaseConnectionImpl::PostParameterRequest(const ProtocolRequest& request, VARIANT_BOOL* sent) {
-    return PostTransaction(request.document, Distribution(request.key)) ? Answer(sent, true) : E_FAIL;
+    // Nobody waits for the answer, so the parameter model must hear that none came, as it hears of any other failure.
+    const auto onEnd = [this, key = request.key](HRESULT result) {
+        if (result == E_ABORT) HoldSite()->protocol->HandleMissingResponse(key);
+    };
+    return PostTransaction(request.document, Distribution(request.key), kRequestTimeoutMs, onEnd) ? Answer(sent, true)
+                                                                                                  : E_FAIL;
 }
 
 HRESULT CqvFDT_BaseConnectionImpl::AwaitParameterRequest(const ProtocolRequest& request,

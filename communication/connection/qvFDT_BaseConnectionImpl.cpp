@@ -200,8 +200,9 @@ HRESULT CqvFDT_BaseConnectionImpl::DisconnectLink() {
     }
     if (m_link != Link::Up) return E_FAIL;
 
-    // Also after a refusal, or the DTM would stay online without a link.
-    DropLink();
+    // Also after a refusal, or the DTM would stay online without a link. A channel whose answer never came, or made no
+    // sense, may still hold the relation open.
+    FAILED(answered) ? AbortLink() : DropLink();
     site->client->DisconnectResponse(Bstr(m_connectionId), VARIANT_TRUE, request.key, Bstr(answer.errorText));
     return SUCCEEDED(answered) && !answer.ok ? S_FALSE : answered;
 }

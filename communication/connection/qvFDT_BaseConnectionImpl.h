@@ -141,8 +141,8 @@ protected:
     void Abandon();
 
     // These end as the pending requests do.
-    bool PostTransaction(const std::wstring& document, ChannelRequest::ResponseHandler onResponse,
-                         DWORD timeoutMs = INFINITE, PendingRequests::EndHandler onEnd = {});
+    bool PostTransaction(const std::wstring& document, ChannelRequest::ResponseHandler onResponse, DWORD timeoutMs,
+                         PendingRequests::EndHandler onEnd);
     HRESULT AwaitTransaction(const std::wstring& document, ChannelRequest::ResponseHandler onResponse,
                              const std::function<void()>& onSent = {});
 

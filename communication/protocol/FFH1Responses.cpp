@@ -72,6 +72,12 @@ void CqvFDT_FFH1ProtocolImpl::HandleTransactionResponse(const VARIANT& key, cons
     }
 }
 
+void CqvFDT_FFH1ProtocolImpl::HandleMissingResponse(const VARIANT& key) {
+    const FFH1TransactRequestInfo request = UnpackRequest(key);
+    ReportFailure(request.requestKey, request.requestValue,
+                  ParameterError(request.requestKey, L"No response from the device!"), ContextOf(request.Code()));
+}
+
 void CqvFDT_FFH1ProtocolImpl::DistributeReadResponse(const VARIANT& id, const VARIANT& bytes) {
     constexpr const wchar_t* kContext = L" ReadRequest";
     const auto record = FindRecord(id);
@@ -106,11 +112,16 @@ void CqvFDT_FFH1ProtocolImpl::ReportValue(ULONG id, const VARIANT& value) const 
     Handler(E_UNEXPECTED)->SetDeviceParameterResult(VARIANT_TRUE, CFdtVariant(id), value, nullptr);
 }
 
-void CqvFDT_FFH1ProtocolImpl::Fail(HRESULT code, const VARIANT& id, const VARIANT& value, const std::wstring& text,
-                                   const wchar_t* context) {
+void CqvFDT_FFH1ProtocolImpl::ReportFailure(const VARIANT& id, const VARIANT& value, const std::wstring& text,
+                                            const wchar_t* context) {
     std::wstring description;
     Attempt([&] { description = DescribeParameter(id, context); });
     Handler(E_UNEXPECTED)->SetDeviceParameterResult(VARIANT_FALSE, id, value, Bstr(text + description));
+}
+
+void CqvFDT_FFH1ProtocolImpl::Fail(HRESULT code, const VARIANT& id, const VARIANT& value, const std::wstring& text,
+                                   const wchar_t* context) {
+    ReportFailure(id, value, text, context);
     Throw(code);
 }
 

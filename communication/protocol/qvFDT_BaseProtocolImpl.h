@@ -77,6 +77,8 @@ public:
 
     // Reports the values or the failure to the parameter model, which may pump messages. Throws for a failure.
     virtual void HandleTransactionResponse(const VARIANT& key, const std::wstring& xml) = 0;
+    // Reports to the parameter model that the request was given up unanswered. May pump messages.
+    virtual void HandleMissingResponse(const VARIANT& key) = 0;
 
     // Requests whose form a protocol defines for itself. Both throw E_NOTIMPL unless it does.
     virtual ProtocolRequest CreateGenericRequest(const VARIANT& request, const VARIANT& parameter,

@@ -26,6 +26,7 @@ public:
     std::wstring CreateTransactRequestDocument(const VARIANT& key, const std::wstring& reference) override;
     TransactionAnswer ParseTransactionResponse(const VARIANT& key, const std::wstring& xml) override;
     void HandleTransactionResponse(const VARIANT& key, const std::wstring& xml) override;
+    void HandleMissingResponse(const VARIANT& key) override;
 
     std::wstring GetBusInformation() override;
     void SetBusInformation(IUnknown* parameterDocument) override;
@@ -46,6 +47,7 @@ private:
     void HandleWriteResponse(const VARIANT& id, const VARIANT& value, std::span<const BYTE> pdu);
 
     void ReportValue(ULONG id, const VARIANT& value) const;
+    void ReportFailure(const VARIANT& id, const VARIANT& value, const std::wstring& text, const wchar_t* context);
     // Tells the parameter model, then throws the code.
     [[noreturn]] void Fail(HRESULT code, const VARIANT& id, const VARIANT& value, const std::wstring& text,
                            const wchar_t* context);

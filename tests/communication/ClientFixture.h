@@ -13,11 +13,16 @@ public:
 
     bool fdt121 = true;
     bool releasing = false;
+    // Runs once the DTM is online, inside the device's answer that brought it there.
+    std::function<void()> onOnline;
 
     ClientDtm() { AddSupportedProtocol(std::make_unique<CqvFDT_FFH1ProtocolImpl>(), CLSID_MyConnection); }
 
     STDMETHODIMP StartPeriodicUpdate() noexcept override {
-        return Attempt([this] { SetFirstConnected(); });
+        return Attempt([this] {
+            SetFirstConnected();
+            if (onOnline) onOnline();
+        });
     }
     STDMETHODIMP CanStartOnlineOp(ULONG, VARIANT_BOOL*) noexcept override { return E_NOTIMPL; }
 

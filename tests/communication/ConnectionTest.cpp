@@ -111,18 +111,31 @@ TEST_P(Connection, ADeclinedConnectLeavesNothingInTheWayOfTheNext) {
     EXPECT_EQ(client.ReadParameterSync(CFdtVariant(par::KP), &ok), S_OK);
 }
 
+// A farewell that the channel never answers, or answers with what makes no sense, ends with an abort.
 TEST_P(Connection, GoesOfflineWhateverBecomesOfTheFarewell) {
     using enum BusFault;
-    const std::pair<const char*, BusFault> cases[] = {
-        {"fmsAbort", ServiceError}, {"fmsAbort", Abort},   {"disconnect", CommunicationError},
-        {"disconnect", Rubbish},    {"disconnect", Abort}, {"disconnect", Silence}};
-    for (const auto& [request, fault] : cases) {
+    using Traffic = std::vector<std::string>;
+    const Traffic disconnected{"fmsAbort", "disconnect"}, aborted{"fmsAbort", "disconnect", "abort"};
+    const std::tuple<const char*, BusFault, Traffic> cases[] = {
+        {"fmsAbort", ServiceError, disconnected},
+        {"fmsAbort", Abort, {"fmsAbort", "abort"}},
+        {"disconnect", CommunicationError, disconnected},
+        {"disconnect", Rubbish, aborted},
+        {"disconnect", Mismatched, aborted},
+        {"disconnect", Abort, aborted},
+        {"disconnect", Silence, aborted},
+    };
+    for (const auto& [request, fault, traffic] : cases) {
         SCOPED_TRACE(request + std::to_string(static_cast<int>(fault)));
         ASSERT_TRUE(GoOnline());
         channel->FailNext(request, fault);
         EXPECT_EQ(GoOffline(), S_OK);
         EXPECT_EQ(dtm->state, dsCOMMUNICATIONSET);
         EXPECT_EQ(Connections(), 0);
+        EXPECT_EQ(channel->Traffic(), traffic);
+        if (traffic == aborted) {
+            EXPECT_FALSE(channel->Connected());
+        }
     }
 }
 
@@ -181,6 +194,33 @@ TEST_P(Connection, AnAnswerAfterTheTimeOutCountsForNothing) {
     EXPECT_FALSE(ok);
     PauseWithMessagePump(1500);
     EXPECT_TRUE(Flags(par::KP) & PARAM_DEVICE_ERROR);
+}
+
+TEST_P(Connection, AnUnansweredRequestThatNobodyWaitsForFailsAfterItsTime) {
+    ASSERT_TRUE(GoOnline());
+    channel->device.Set({550, 1}, "0123");
+    bool late = false;
+    channel->onAnswered = [&](const BusRequest&) { late = true; };
+    const CFdtVariant id(par::KP);
+    for (const bool write : {false, true}) {
+        SCOPED_TRACE(write ? "write" : "read");
+        dtm->traces.clear();
+        late = false;
+        const std::string before = Describe(dtm->GetDeviceValue(par::KP));
+        channel->FailNext(write ? "write" : "read", BusFault::Late);
+        const ULONGLONG start = GetTickCount64();
+        ASSERT_EQ(write ? client.WriteParameter(id, CFdtVariant(USHORT{120}), &ok) : client.ReadParameter(id, &ok),
+                  S_OK);
+
+        ASSERT_TRUE(Eventually([&] { return !dtm->traces.empty(); }, 10000));
+        EXPECT_GE(GetTickCount64() - start, 4900u);
+        EXPECT_THAT(dtm->traces, ElementsAre(AllOf(HasSubstr(L"No response from the device"),
+                                                   HasSubstr(write ? L"WriteRequest" : L"ReadRequest"),
+                                                   HasSubstr(L"Index=550, SubIndex=1"))));
+        // The answer that comes after all finds nothing to answer.
+        ASSERT_TRUE(Eventually([&] { return late; }));
+        EXPECT_EQ(Describe(dtm->GetDeviceValue(par::KP)), before);
+    }
 }
 
 TEST_P(Connection, NestedRequestsKeepTheirOwnResults) {
@@ -246,6 +286,23 @@ TEST_P(Connection, AfterAFailureAListReadGoesOnAndAListWriteStops) {
     EXPECT_EQ(channel->Traffic("write").size(), 2u);
 }
 
+TEST_P(Connection, AListTransferThatTheLinkLeavesHalfwayFails) {
+    for (const char* first : {"read 550.1", "write 550.1"}) {
+        SCOPED_TRACE(first);
+        ASSERT_TRUE(GoOnline());
+        channel->onAnswered = [&](const BusRequest& request) {
+            if (request.Text().starts_with(first)) channel->AbortLink();
+        };
+        const HRESULT result = std::string_view(first).starts_with("read")
+                                   ? client.ReadParameterList(gains, VARIANT_TRUE, &ok)
+                                   : client.WriteParameterList(gains, VARIANT_TRUE, &ok);
+        EXPECT_EQ(result, S_FALSE);
+        EXPECT_FALSE(ok);
+        EXPECT_THAT(channel->Traffic(), ElementsAre(testing::StartsWith(first), "abort"));
+        EXPECT_EQ(dtm->state, dsCOMMUNICATIONSET);
+    }
+}
+
 TEST_P(Connection, ATransferIsCancelledByItsName) {
     ASSERT_TRUE(GoOnline());
     VARIANT_BOOL found = VARIANT_FALSE;
@@ -289,6 +346,43 @@ TEST_F(Client, ADeviceThatNeverAnswersIsGivenUpAfterAMinute) {
     EXPECT_GE(GetTickCount64() - start, 59000u);
     EXPECT_EQ(dtm->state, dsCOMMUNICATIONSET);
     EXPECT_EQ(Connections(), 0);
+}
+
+// Whoever the device's answer to the Initiate reaches finds the link as it is.
+TEST_F(Client, TheLinkIsUpBeforeADeviceThatAnswersInsideTheCallIsAsked) {
+    channel->latencyMs.reset();
+    const auto saysConnected = [&] {
+        Bstr connectionId, protocolId;
+        VARIANT_BOOL up = VARIANT_FALSE;
+        ThrowIfFailed(
+            Connection<IqvFDTConnectionObject>()->GetConnectionInfo(connectionId.Receive(), protocolId.Receive(), &up));
+        return up != VARIANT_FALSE;
+    };
+    const CFdtVariant gains{L"gains"};
+    dtm->AddList(gains);
+    dtm->AddListMember(gains, par::KP);
+    bool upWhenOnline = false;
+    HRESULT read = E_PENDING;
+    dtm->onOnline = [&] {
+        upWhenOnline = saysConnected();
+        VARIANT_BOOL done = VARIANT_FALSE;
+        read = client.ReadParameterList(gains, VARIANT_FALSE, &done);
+    };
+    ASSERT_TRUE(GoOnline());
+    EXPECT_TRUE(upWhenOnline);
+    EXPECT_EQ(read, S_OK);
+    ASSERT_EQ(GoOffline(), S_OK);
+
+    // A device that refuses leaves no link up behind the DTM's back.
+    Bstr id;
+    ASSERT_EQ(client.CreateConnection(Bstr(kFFH1BusCategory), id.Receive()), S_OK);
+    const auto refused = Connection<IqvFDTConnectionObject>();
+    channel->FailNext("initiate", BusFault::ServiceError);
+    EXPECT_FALSE(GoOnline());
+    Bstr connectionId, protocolId;
+    VARIANT_BOOL up = VARIANT_TRUE;
+    ASSERT_EQ(refused->GetConnectionInfo(connectionId.Receive(), protocolId.Receive(), &up), S_OK);
+    EXPECT_FALSE(up);
 }
 
 TEST_F(Client, RefusesWhatItCannotRoute) {

@@ -1,9 +1,13 @@
+#include "host/FrameDocuments.h"
 #include "parameters/ParameterIds.h"
 #include "tests/system/StandInPage.h"
+#include "tests/system/StandIns.h"
 
 using namespace testing;
 
 namespace {
+
+constexpr long kGeneralFunction = 1;
 
 // The parameter is the channel's latency: none for answers inside the call.
 class LinkFault : public TestWithParam<std::optional<DWORD>> {
@@ -140,6 +144,37 @@ TEST_P(LinkFault, AnUnansweredReadFailsTheUploadButKeepsTheLink) {
     EXPECT_TRUE(dtm.Upload());
 }
 
+// A new mode of the analog block has its output read again. An answer that never comes reaches the open controls as a
+// failure.
+TEST_P(LinkFault, AnOutputThatTheDeviceNeverSendsIsReportedMissingInItsTime) {
+    dtm.Connect();
+    const auto control = Create<StandInControl>();
+    control->functionCall = FunctionCallDocument(kGeneralFunction);
+    ASSERT_EQ(dtm.As<IqvFdtActiveXManagement>()->ControlStarted(Bstr(L"a"), control->ControllingUnknown(), AXROLE_PAGE),
+              S_OK);
+    const auto missing = [&] {
+        std::vector<std::string> reported;
+        for (const std::string& entry : control->log)
+            if (entry.find("No response from the device") != std::string::npos) reported.push_back(entry);
+        return reported;
+    };
+    dtm.channel->faultOf = [](const BusRequest& request) {
+        return request.Text().starts_with("read 619.") ? BusFault::Silence : BusFault::None;
+    };
+    dtm.channel->device.Set({615, 2}, "08");
+    dtm.TakeTraffic();
+    const ULONGLONG start = GetTickCount64();
+    ASSERT_TRUE(dtm.ReadFromDevice(par::AOModeTrigger));
+    EXPECT_TRUE(Sees("read 619.", 2));
+
+    ASSERT_TRUE(Eventually([&] { return missing().size() == 2; }, 15000));
+    EXPECT_GE(GetTickCount64() - start, 4900u);
+    EXPECT_THAT(missing(),
+                UnorderedElementsAre(HasSubstr("Index=619, SubIndex=1"), HasSubstr("Index=619, SubIndex=2")));
+    EXPECT_EQ(dtm.State(), dsONLINE);
+    EXPECT_EQ(dtm.As<IqvFdtActiveXManagement>()->ControlFinished(Bstr(L"a")), S_OK);
+}
+
 TEST_P(LinkFault, GoingOfflineLeavesNoConnectionEvenWhenNobodyAnswers) {
     for (const BusFault fault : {BusFault::None, BusFault::Silence}) {
         dtm.Connect();
@@ -152,7 +187,11 @@ TEST_P(LinkFault, GoingOfflineLeavesNoConnectionEvenWhenNobodyAnswers) {
         };
         dtm.Disconnect();
         dtm.frame->onCall = nullptr;
-        EXPECT_THAT(dtm.TakeTraffic(), ElementsAre("fmsAbort", "disconnect"));
+        using Texts = std::vector<std::string>;
+        const auto farewell =
+            fault == BusFault::None ? Texts{"fmsAbort", "disconnect"} : Texts{"fmsAbort", "disconnect", "abort"};
+        EXPECT_EQ(dtm.TakeTraffic(), farewell);
+        EXPECT_FALSE(dtm.channel->Connected());
         EXPECT_EQ(left, 0);
     }
     EXPECT_THAT(dtm.frame->userMessages, IsEmpty());
