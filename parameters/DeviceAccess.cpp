@@ -69,7 +69,14 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::WriteDeviceParameterSync(VARIANT id, V
     VARIANT_BOOL answer = VARIANT_FALSE;
     RETURN_IF_FAILED(NotifyParameterAction(parameter, HOOK_BEFORE_WRITE));
     if (Allows(m_parameters, parameter, PARAM_DEVICE_WRITE)) {
+        const CFdtVariant before = GetDeviceValue(parameter);
         RETURN_IF_FAILED(client->WriteParameterSync(id, value, &answer));
+        // The audit trail is to hear of a change in the device as of one in the data set.
+        if (answer)
+            Attempt([&] {
+                const CFdtVariant written = Converted(value, m_parameters.Referent(parameter).m_vtDataType);
+                AuditValueChange(m_parameters.At(parameter).m_bsName, before, written);
+            });
     } else {
         answer = ToVariantBool(StoreInsteadOfWriting(parameter, value, false));
     }

@@ -20,6 +20,7 @@ const wchar_t* BuiltInText(ControlMessage id) noexcept {
         case ChangedInDtm: return L"Parameter changed in the DTM, do you want to store the changes to the device?";
         case Warning: return L"Warning";
         case ApplyChanges: return L"Apply changes?";
+        case DeviceBusy: return L"The device is busy with another command. Please try again when it has finished.";
     }
     return L"";
 }

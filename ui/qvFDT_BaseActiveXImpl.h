@@ -23,6 +23,7 @@ enum class ControlMessage : long {
     ChangedInDtm = 1006,
     Warning = 4001,
     ApplyChanges = 4002,
+    DeviceBusy = 4003,
 };
 
 // Makes a dialog a user interface of the DTM: it follows the DTM's notifications, and binds the dialog's items to

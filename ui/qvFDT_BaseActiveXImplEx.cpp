@@ -3,6 +3,7 @@
 #include "interfaces/Fdt.h"
 #include "platform/Com.h"
 #include "ui/ControlIds.h"
+#include "ui/binding/DeviceTurn.h"
 
 namespace {
 
@@ -110,6 +111,11 @@ std::optional<CFdtVariant> CqvFDT_BaseActiveXImplEx::AnswerInfo(ULONG kind) {
 
 HRESULT CqvFDT_BaseActiveXImplEx::ApplyChanges() noexcept try {
     const auto alive = KeepAlive();
+    if (Dtm() && DeviceTurn::IsTaken(Dtm())) {
+        ShowUserMessage(GetToolkitMessage(ControlMessage::DeviceBusy), GetToolkitMessage(ControlMessage::Warning),
+                        MB_ICONEXCLAMATION);
+        return E_PENDING;
+    }
     if (!Parameters().ValidateInput()) return E_FAIL;
     RETURN_IF_NULL(Dtm(), E_POINTER);
 

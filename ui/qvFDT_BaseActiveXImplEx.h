@@ -21,7 +21,8 @@ public:
     // Makes the status bar say whether values are being read cyclically.
     HRESULT CheckCyclicUpdate() noexcept;
 
-    // Writes the modified rows of the control's own map in one audit transaction. Pumps messages.
+    // Writes the modified rows of the control's own map in one audit transaction. Pumps messages. While a command or
+    // another apply has the device, it tells the user so and answers E_PENDING: nothing is to be applied then.
     HRESULT ApplyChanges() noexcept;
     // Where ApplyChanges has put values so far.
     const ParameterMap::Applied& AppliedChanges() const noexcept { return m_applied; }

@@ -43,6 +43,7 @@ STDMETHODIMP CqvFDT_GenericCommClientImpl::GoOnline(VARIANT_BOOL* ok) noexcept t
     RETURN_IF_NULL(m_channel, E_POINTER);
     RequireClientState(dsGOINGONLINE);
     if (m_supportedProtocols.empty()) return E_UNEXPECTED;
+    m_linkLossExpected = false;
 
     for (const std::wstring& category : ChannelBusCategories()) {
         for (const SSupportedProtocol& supported : m_supportedProtocols) {
@@ -116,7 +117,7 @@ void CqvFDT_GenericCommClientImpl::EndConnection(const std::wstring& connectionI
 STDMETHODIMP CqvFDT_GenericCommClientImpl::ConnectionAborted(BSTR connectionId) noexcept try {
     EndConnection(TextOf(connectionId));
     DebuggerLine(L"OnAbort DTM Event");
-    if (const auto user = Self<IqvFdtActiveXContainer>()) {
+    if (const auto user = Self<IqvFdtActiveXContainer>(); user && !m_linkLossExpected) {
         LONG answer = IDOK;
         user->ShowUserMessage(Bstr(L"Failed to connect to Device. Please Disconnect from Device"), Bstr(L""),
                               CFdtVariant(LONG{MB_ICONERROR | MB_OK}), &answer);
@@ -124,6 +125,11 @@ STDMETHODIMP CqvFDT_GenericCommClientImpl::ConnectionAborted(BSTR connectionId) 
     return S_OK;
 }
 CATCH_AS_HRESULT
+
+STDMETHODIMP CqvFDT_GenericCommClientImpl::ExpectLinkLoss(VARIANT_BOOL expected) noexcept {
+    m_linkLossExpected = expected;
+    return S_OK;
+}
 
 // The DTM is not online before the device itself has answered.
 STDMETHODIMP CqvFDT_GenericCommClientImpl::ConnectResponse(BSTR, VARIANT_BOOL, VARIANT, BSTR) noexcept try {

@@ -36,7 +36,8 @@ class CqvFDT_GenericCommClientImpl : public virtual ComObject,
                                      public Dual<IFdtCommunicationEvents>,
                                      public Dual<IFdtCommunicationEvents2>,
                                      public Dual<IqvFDTGenericCommService2>,
-                                     public Dual<IqvFdtDeviceVerification> {
+                                     public Dual<IqvFdtDeviceVerification>,
+                                     public Dual<IqvFdtExpectedLinkLoss> {
 public:
     using Interfaces =
         InterfaceTable<IqvFdtCommunicationClient4, IqvFdtSyncCommunicationClient, IqvFdtCommClientOnlineState,
@@ -44,7 +45,7 @@ public:
                        IqvFDTCommClientTransferParamList, IqvFDTCommClientTransferParamList2,
                        IqvFdtConnectionManagement, IqvFdtDirectParameterAccess, IqvFdtConnectionObjectCallback,
                        IqvFdtSubscriptions, IFdtCommunicationEvents, IFdtCommunicationEvents2,
-                       IqvFDTGenericCommService2, IqvFdtDeviceVerification>;
+                       IqvFDTGenericCommService2, IqvFdtDeviceVerification, IqvFdtExpectedLinkLoss>;
 
     // IqvFdtCommunicationClient4. Another channel, or none, ends every connection on the old one.
     STDMETHODIMP AttachChannel(IUnknown* channel) noexcept override;
@@ -126,6 +127,9 @@ public:
     STDMETHODIMP GetVerificationSetting(VARIANT* status, VARIANT_BOOL* ok) noexcept override;
     STDMETHODIMP SetVerificationSetting(VARIANT status, VARIANT_BOOL* ok) noexcept override;
 
+    // IqvFdtExpectedLinkLoss
+    STDMETHODIMP ExpectLinkLoss(VARIANT_BOOL expected) noexcept override;
+
 protected:
     CqvFDT_GenericCommClientImpl();
     ~CqvFDT_GenericCommClientImpl();
@@ -190,4 +194,5 @@ private:
     std::list<STransferCancelEntry> m_transfers;
     VerificationStatus m_eDeviceVerificationStatus = VerificationStatus::NotVerified;
     Event m_verificationEvent{Event::AutoReset};
+    bool m_linkLossExpected = false;  // the device was told to drop the link, which is then no error
 };

@@ -25,8 +25,7 @@ void DeviceCommand::Run(DtmAccess dtm, Procedure procedure) {
     try {
         procedure(command);
         if (const auto id = command.m_firstNotRefreshed)
-            error = FormatBSTR(L"Parameter %lu could not be read from the device. The values shown may be out of date.",
-                               *id);
+            error = command.Named(*id) + L" could not be read from the device. The values shown may be out of date.";
     } catch (const Failure& failure) {
         error = failure.cause + L' ' + command.m_failureOutcome;
     } catch (...) {
@@ -74,7 +73,14 @@ void DeviceCommand::Refuse(const wchar_t* reason) {
 
 void DeviceCommand::FailOn(ParameterId id, const wchar_t* access) const {
     if (!m_dtm.IsOnline()) throw Failure{L"The connection to the device was lost."};
-    throw Failure{FormatBSTR(L"Parameter %lu could not be %s the device.", id, access)};
+    throw Failure{FormatBSTR(L"%s could not be %s the device.", Named(id), access)};
+}
+
+// Ids mean nothing to the user, and several names may share one address.
+std::wstring DeviceCommand::Named(ParameterId id) const {
+    std::wstring text = FormatBSTR(L"The value \"%s\"", m_dtm.GetParameterName(id));
+    if (const auto address = m_dtm.GetDeviceAddress(id)) text += FormatBSTR(L" (FF address %s)", *address);
+    return text;
 }
 
 CFdtVariant DeviceCommand::ReadValue(ParameterId id) {
@@ -98,9 +104,13 @@ void DeviceCommand::Write(ParameterId id, const CFdtVariant& value) {
     if (!TryWrite(id, value)) FailOn(id, L"written to");
 }
 
+// The user has been told that the link will drop, so its loss is no error, even before the device has confirmed.
 void DeviceCommand::WriteAndLetGo(ParameterId id, const CFdtVariant& value) {
     const bool wasOnline = m_dtm.IsOnline();
-    if (!TryWrite(id, value) && (!wasOnline || m_dtm.IsOnline())) FailOn(id, L"written to");
+    m_dtm.ExpectLinkLoss(true);
+    if (TryWrite(id, value) || (wasOnline && !m_dtm.IsOnline())) return;
+    m_dtm.ExpectLinkLoss(false);
+    FailOn(id, L"written to");
 }
 
 bool DeviceCommand::TryRefresh(ParameterId id) {

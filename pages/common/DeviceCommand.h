@@ -74,6 +74,8 @@ private:
     bool TryRefresh(ParameterId id);
     int Show(const std::wstring& text, UINT style);
     [[noreturn]] void FailOn(ParameterId id, const wchar_t* access) const;
+    // The subject of a sentence about the value.
+    std::wstring Named(ParameterId id) const;
 
     const DtmAccess m_dtm;
     const WaitCursor m_cursor;

@@ -50,6 +50,5 @@ std::vector<std::string> DtmUnderTest::TakeWrites() const {
 std::vector<std::wstring> DtmUnderTest::TakeMessages() const {
     std::vector<std::wstring> texts;
     for (const UserMessage& message : std::exchange(frame->userMessages, {})) texts.push_back(message.text);
-    std::erase(texts, L"Failed to connect to Device. Please Disconnect from Device");
     return texts;
 }

@@ -29,6 +29,6 @@ public:
     std::vector<std::string> TakeTraffic() const;
     // The writes among it.
     std::vector<std::string> TakeWrites() const;
-    // What the user was asked and told since the last call, without the connection's own notice of a lost link.
+    // What the user was asked and told since the last call.
     std::vector<std::wstring> TakeMessages() const;
 };

@@ -33,6 +33,16 @@ struct DeviceFrame : testing::Test, DeviceWindowUnderTest {
     }
 
     std::vector<std::string> Writes() const { return dtm.channel->Traffic("write"); }
+
+    // The frame's audit trail from the given call on.
+    std::vector<std::string> AuditCallsFrom(size_t first) const {
+        std::vector<std::string> methods;
+        for (size_t index = first; index < dtm.frame->calls.size(); ++index)
+            if (const std::string& method = dtm.frame->calls[index].method;
+                method.ends_with("Transaction") || method == "OnAuditTrailEvent")
+                methods.push_back(method);
+        return methods;
+    }
     HWND FrameItem(int id) const { return GetDlgItem(m_frame, id); }
 
     long Status(StatusItem item) const {
@@ -199,7 +209,61 @@ TEST_P(Closing, YesClosesOnlyOnceTheEditIsInTheDevice) {
     EXPECT_THAT(Writes(), ElementsAre("write 550.1=0078"));
 }
 
+TEST_P(Closing, YesRecordsTheEditAsApplyDoes) {
+    OpenWithAnEdit();
+    Answer(L"buttonYes");
+    const size_t first = dtm.frame->calls.size();
+    Close();
+    EXPECT_TRUE(Closes());
+    EXPECT_THAT(Writes(), ElementsAre("write 550.1=0078"));
+    EXPECT_THAT(AuditCallsFrom(first), ElementsAre("OnStartTransaction", "OnAuditTrailEvent", "OnEndTransaction"));
+}
+
 INSTANTIATE_TEST_SUITE_P(DeviceFrame, Closing, testing::Bool());
+
+TEST_F(DeviceFrame, OkRecordsTheEditAsApplyDoes) {
+    OpenWithAnEdit();
+    const size_t first = dtm.frame->calls.size();
+    Click(IDOK);
+    EXPECT_TRUE(Closes());
+    EXPECT_THAT(Writes(), ElementsAre("write 550.1=0078"));
+    ASSERT_THAT(AuditCallsFrom(first), ElementsAre("OnStartTransaction", "OnAuditTrailEvent", "OnEndTransaction"));
+    EXPECT_THAT(dtm.frame->CallsOf("OnAuditTrailEvent").back().arguments[0],
+                testing::AllOf(testing::HasSubstr(L"\"Parameter KP (VT_UI2)\""), testing::HasSubstr(L"\"120\"")));
+}
+
+TEST_F(DeviceFrame, WhileACommandHasTheDeviceApplyAndOkSaySoAndChangeNothing) {
+    constexpr int kPvZero = 3019;
+    dtm.channel->device.TakeOutOfService();
+    Open(L"Setup");
+    ASSERT_TRUE(Eventually([&] { return IsEnabled(kPvZero) && !Text(kPvZero).empty(); }));
+    Type(kPvZero, L"77");
+    ChoosePage(kParametersPage);
+    ASSERT_TRUE(Eventually([&] { return !Text(IDC_KP).empty(); }));
+    const size_t first = dtm.frame->calls.size();
+
+    std::wstring pageMeanwhile;
+    bool applyMeanwhile = false;
+    dtm.channel->faultOf = [&](const BusRequest& request) {
+        if (request.Text() == "write 417.1=10") {
+            Click(IDC_APPLY);
+            Click(IDOK);
+            pageMeanwhile = ChosenPage();
+            applyMeanwhile = IsEnabled(IDC_APPLY);
+        }
+        return BusFault::None;
+    };
+    Click(IDC_TOGGLE_MODE);
+    dtm.channel->faultOf = nullptr;
+
+    const std::wstring busy = L"The device is busy with another command. Please try again when it has finished.";
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(busy, busy));
+    EXPECT_THAT(Writes(), ElementsAre("write 417.1=10", "write 492.1=10"));
+    EXPECT_THAT(AuditCallsFrom(first), IsEmpty());
+    EXPECT_EQ(pageMeanwhile, kParametersPage);
+    EXPECT_TRUE(applyMeanwhile);
+    EXPECT_TRUE(StaysOpen());
+}
 
 TEST_F(DeviceFrame, TheDtmClosesItWhenItIsReleasedAndBothLibrariesCanUnload) {
     Open(L"Setup");

@@ -90,13 +90,15 @@ TEST_F(PageCommands, AToggleStopsAtItsFirstFailureWithOneMessage) {
     dtm.channel->FailNext("write 417.1", BusFault::ServiceError);
     page.Click(parameters::kToggle);
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 417.1=01"));
-    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"could not be written")));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(L"The value \"Unit\" (FF address 417.1) could not be written to the "
+                                                L"device. The command was stopped."));
 
     // The DTM still knows the mode from the first attempt.
     dtm.channel->FailNext("read 417.1", BusFault::ServiceError);
     page.Click(parameters::kToggle);
     EXPECT_THAT(dtm.TakeWrites(), IsEmpty());
-    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"could not be read")));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(L"The value \"Unit\" (FF address 417.1) could not be read from the "
+                                                L"device. The command was stopped."));
 
     device.Set({417, 1}, "08");
     page.Click(parameters::kToggle);
@@ -139,7 +141,8 @@ TEST_F(PageCommands, ReadingTheCurveGoesOnAfterAFailureAndOwnsUpToIt) {
 
     EXPECT_EQ(dtm.channel->Traffic("read 548").size(), 11u);
     EXPECT_EQ(page.Text(3032), L"99.0");
-    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"could not be read")));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(L"The value \"UserSet20\" (FF address 548.3) could not be read from "
+                                                L"the device. The values shown may be out of date."));
 }
 
 TEST_F(PageCommands, NothingElseTouchesTheDeviceDuringACommandWhichOutlivesItsPage) {

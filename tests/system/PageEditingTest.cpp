@@ -60,15 +60,17 @@ TEST_F(PageEditing, AnInvalidFieldKeepsEverythingFromBeingWritten) {
     EXPECT_THAT(dtm.TakeWrites(), IsEmpty());
 }
 
-TEST_F(PageEditing, ARefusedWriteIsNamedAndCanBeAppliedAgain) {
+TEST_F(PageEditing, EveryRefusedWriteIsNamedAndCanBeAppliedAgain) {
     page.Type(kDeadband, L"2");
     page.Type(kKP, L"120");
     page.Type(kKI, L"41");
     dtm.channel->FailNext("write 550.1", BusFault::ServiceError);
+    dtm.channel->FailNext("write 550.2", BusFault::ServiceError);
 
     EXPECT_EQ(page->Apply(), E_FAIL);
-    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 551.0=40000000", "write 550.1=0078"));
-    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"\"KP\" was not written")));
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 551.0=40000000", "write 550.1=0078", "write 550.2=0029"));
+    EXPECT_THAT(dtm.TakeMessages(),
+                ElementsAre(L"The value of \"KP\" was not written.\r\nThe value of \"KI\" was not written."));
     EXPECT_TRUE(page.Dirty());
     EXPECT_EQ(page.Marker(kDeadband) + L"|" + page.Marker(kKP) + page.Marker(kKI), L"|**");
 

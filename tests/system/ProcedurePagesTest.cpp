@@ -13,6 +13,7 @@ constexpr int kAuto1 = 3052, kAuto2 = 3051, kAutoHF = 3023;
 constexpr int kPerformPst = 3049, kPstActualMode = 3023;
 constexpr int kDeviceReset = 3050, kFactoryReset = 3046;
 
+constexpr wchar_t kLinkLost[] = L"Failed to connect to Device. Please Disconnect from Device";
 constexpr wchar_t kReturnQuestion[] = L"The positioner will be taken into AUTO mode. Will you proceed?";
 
 class ProcedurePages : public PageFixture {
@@ -195,7 +196,11 @@ TEST_P(FailingProcedure, StopsAtAFailedPoll) {
 
 TEST_P(FailingProcedure, StopsWhenTheLinkIsLostAndLeavesTheWindowWorking) {
     FailAfter(GetParam().command, GetParam().poll, 2, BusFault::Abort);
-    ExpectStop(L"connection to the device was lost", commanded);
+    Click(GetParam().button);
+    // Nothing announced this loss of the link, so the connection reports it as well.
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?"), kLinkLost,
+                                                HasSubstr(L"connection to the device was lost")));
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAreArray(commanded));
 
     Click(GetParam().button);
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?"), L"Please connect to the device"));
@@ -218,7 +223,10 @@ TEST_F(ProcedurePages, AResetNeedsAFreshOutOfServiceAndOwnsUpToARefusal) {
     device.TakeOutOfService();
     dtm.channel->FailNext("write 529", BusFault::ServiceError);
     Click(kDeviceReset);
-    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(testing::_, HasSubstr(L"could not be written")));
+    EXPECT_THAT(dtm.TakeMessages(),
+                ElementsAre(testing::_,
+                            L"The value \"TotalValveTravel\" (FF address 529.0) could not be written to the "
+                            L"device. The command was stopped."));
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 529.0=00FE"));
 
     // The DTM remembers "out of service" from the last attempt.
@@ -227,6 +235,11 @@ TEST_F(ProcedurePages, AResetNeedsAFreshOutOfServiceAndOwnsUpToARefusal) {
     Click(kFactoryReset);
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Factory Defaults"), HasSubstr(L"could not be read")));
     EXPECT_THAT(dtm.TakeWrites(), IsEmpty());
+
+    // No reset was confirmed, so a loss of the link is an error.
+    dtm.channel->AbortLink();
+    EXPECT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(kLinkLost));
 }
 
 TEST_F(ProcedurePages, TheLinkMayDropAfterAResetIsConfirmed) {
@@ -239,6 +252,13 @@ TEST_F(ProcedurePages, TheLinkMayDropAfterAResetIsConfirmed) {
     EXPECT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 529.0=00FD"));
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?")));
+
+    // On the next link, a loss is an error again.
+    dtm.Disconnect();
+    dtm.Connect();
+    dtm.channel->AbortLink();
+    EXPECT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(kLinkLost));
 }
 
 TEST_F(ProcedurePages, TheLinkMayDropBeforeAResetIsConfirmed) {

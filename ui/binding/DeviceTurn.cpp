@@ -20,3 +20,9 @@ DeviceTurn::~DeviceTurn() {
     const std::lock_guard lock(g_lock);
     if (m_granted) g_taken.erase(m_dtm.Get());
 }
+
+bool DeviceTurn::IsTaken(const DtmAccess& dtm) {
+    const auto identity = Require<IUnknown>(dtm.Unknown(), E_POINTER);
+    const std::lock_guard lock(g_lock);
+    return g_taken.contains(identity.Get());
+}

@@ -13,6 +13,8 @@ public:
 
     // False when somebody else has the turn.
     explicit operator bool() const noexcept { return m_granted; }
+    // Whether somebody has it now.
+    static bool IsTaken(const DtmAccess& dtm);
 
 private:
     ComPtr<IUnknown> m_dtm;

@@ -1,11 +1,13 @@
 #include "ui/binding/DtmAccess.h"
 
+#include "interfaces/Communication.h"
 #include "interfaces/DtmCore.h"
 #include "interfaces/DtmServices.h"
 #include "interfaces/DtmState.h"
 #include "platform/Com.h"
 #include "support/Enumerations.h"
 #include "support/VariantConversion.h"
+#include "support/xml/XmlQuery.h"
 
 CFdtVariant DtmAccess::Info(ULONG id, ParameterMember member) const {
     CFdtVariant value;
@@ -57,6 +59,21 @@ std::optional<std::wstring> DtmAccess::GetParameterUnit(ULONG id, bool fromDevic
     if (const auto number = TryConvert<LONG>(value); number && GetValueKind(unitId) == VALUE_KIND_ENUM)
         if (const auto item = FindEnumEntryByValue(GetEnumeration(unitId), *number)) return item->text;
     return TextOf(Converted(value, VT_BSTR).bstrVal);
+}
+
+std::wstring DtmAccess::GetParameterName(ULONG id) const {
+    return VariantToBSTR(Info(id, PARINFO_NAME));
+}
+
+// A whole object goes on the bus as its sub-index 0.
+std::optional<std::wstring> DtmAccess::GetDeviceAddress(ULONG id) const {
+    const CFdtVariant address = Info(id, PARINFO_ADDRESS);
+    if (address.vt != VT_BSTR) return std::nullopt;
+    const XmlNode place = SelectNode(LoadXmlString(TextOf(address.bstrVal)), L"AddressInformation/*/FFFmsAddress");
+    const auto index = GetXmlValueUI2Opt(place, L"@index");
+    if (!index) return std::nullopt;
+    const auto subIndex = GetXmlValueBSTROpt(place, L"@subIndex").value_or(L"");
+    return FormatBSTR(L"%u.%s", *index, subIndex.empty() ? L"0" : subIndex.c_str());
 }
 
 CFdtVariant DtmAccess::GetParameterValue(ULONG id) const {
@@ -126,6 +143,10 @@ bool DtmAccess::IsOnline() const noexcept {
     const auto dtm = Query<IqvFdtBaseDTM>(m_handler);
     long state = dsCONSTRUCTING;
     return dtm && SUCCEEDED(dtm->GetDtmState(&state)) && state == dsONLINE;
+}
+
+void DtmAccess::ExpectLinkLoss(bool expected) const noexcept {
+    if (const auto client = Query<IqvFdtExpectedLinkLoss>(m_handler)) client->ExpectLinkLoss(ToVariantBool(expected));
 }
 
 HRESULT DtmAccess::FireEvent(DtmEvent event, const CFdtVariant& data) const noexcept {

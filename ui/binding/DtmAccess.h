@@ -30,6 +30,11 @@ public:
     // A unit may itself be a parameter, whose value is then taken from the device or from the data set.
     std::optional<std::wstring> GetParameterUnit(ULONG id, bool fromDevice) const;
 
+    // As the technician knows the parameter: its name, and its place in the device as "index.sub-index" when it has
+    // one there.
+    std::wstring GetParameterName(ULONG id) const;
+    std::optional<std::wstring> GetDeviceAddress(ULONG id) const;
+
     CFdtVariant GetParameterValue(ULONG id) const;
     void SetParameterValue(ULONG id, const CFdtVariant& value) const;
     // The value last read; no request goes out.
@@ -48,6 +53,8 @@ public:
     HRESULT RequestWrite(ULONG id, const CFdtVariant& value) const noexcept;
 
     bool IsOnline() const noexcept;
+    // Before a command that makes the device drop the link, whose loss is then no error; false withdraws it.
+    void ExpectLinkLoss(bool expected) const noexcept;
     // E_FAIL when there is nobody to tell.
     HRESULT FireEvent(DtmEvent event, const CFdtVariant& data) const noexcept;
     // Takes and answers MessageBox codes; 0 when the user could not be asked. Pumps messages.

@@ -103,7 +103,8 @@ private:
     bool IsWritable(const ParameterRow& row) const;
     std::optional<CFdtVariant> WritableValue(ULONG id);
     bool Write(ParameterRow& row, const CFdtVariant& value, Applied& applied);
-    void WriteEdits(std::span<ParameterRow> rows, Applied& applied);
+    // Throws E_FAIL once the user has been told of the values that were not written, with the labels given.
+    void WriteEdits(std::span<ParameterRow> rows, Applied& applied, std::vector<std::wstring> unwritten);
 
     std::vector<ParameterRow> m_rows;  // never resized, so a row outlasts any call
     std::vector<ULONG> m_readFromDataSet;

@@ -135,7 +135,8 @@ bool ParameterMap::Write(ParameterRow& row, const CFdtVariant& value, Applied& a
 }
 
 // The values are all taken first: the user can type on during the writes, and half a number must not go out with them.
-void ParameterMap::WriteEdits(std::span<ParameterRow> rows, Applied& applied) {
+// Each edit is tried, and the user hears of all that were not written at once, after those that were lost before.
+void ParameterMap::WriteEdits(std::span<ParameterRow> rows, Applied& applied, std::vector<std::wstring> unwritten) {
     const DtmAccess dtm = m_dtm;
     std::vector<std::tuple<ParameterRow&, std::wstring, std::optional<CFdtVariant>>> edits;
     for (ParameterRow& row : rows)
@@ -144,8 +145,9 @@ void ParameterMap::WriteEdits(std::span<ParameterRow> rows, Applied& applied) {
     for (auto& [row, label, value] : edits) {
         if (value && Attempt([&] { return Write(row, *value, applied) ? S_OK : E_FAIL; }) == S_OK) continue;
         row.lostEdit = false;
-        FailUnwritten(dtm, {&label, 1});
+        unwritten.push_back(label);
     }
+    if (!unwritten.empty()) FailUnwritten(dtm, unwritten);
 }
 
 void ParameterMap::Apply(Applied& applied) {
@@ -157,12 +159,11 @@ void ParameterMap::Apply(Applied& applied) {
     std::vector<std::wstring> lost;
     for (ParameterRow& row : m_rows)
         if (std::exchange(row.lostEdit, false)) lost.push_back(row.Label());
-    if (!lost.empty()) FailUnwritten(m_dtm, lost);
-    WriteEdits(m_rows, applied);
+    WriteEdits(m_rows, applied, std::move(lost));
 }
 
 void ParameterMap::Commit(ParameterRow& row) {
     if (!row.Is(PARSTATE_EDITABLE) || row.Is(PARSTATE_INVALID)) return;
     Applied applied;
-    if (const DeviceTurn turn(m_dtm); turn) WriteEdits({&row, 1}, applied);
+    if (const DeviceTurn turn(m_dtm); turn) WriteEdits({&row, 1}, applied, {});
 }

@@ -22,7 +22,7 @@ bool CqvFDT_BasePPFrameImpl::OnButton(int id) {
         OnApply();
     } else if (id == IDHELP) {
         ReturnFocusToPage();
-    } else if (id == IDOK ? ApplyAll(false) : SettleEdits()) {
+    } else if (id == IDOK ? ApplyAll() : SettleEdits()) {
         MoveFocus(Hwnd(), Item(id));
         BeginClosing();
         PostCloseRequest();
@@ -33,21 +33,22 @@ bool CqvFDT_BasePPFrameImpl::OnButton(int id) {
 void CqvFDT_BasePPFrameImpl::OnApply() {
     // Leaving the edited control is what makes its page check the value.
     MoveFocus(Hwnd(), Item(IDC_APPLY));
-    if (GetFocus() != Item(IDC_APPLY) || !ApplyAll(true)) return;
+    if (GetFocus() != Item(IDC_APPLY) || !ApplyAll()) return;
 
     if (!IsKeyDown(VK_RETURN)) ReturnFocusToPage();
     if (!GetFocus()) SetFocus(PageArea());
     EnableApply(false);
 }
 
-// A page that fails has told the user why, and is brought to the front.
-bool CqvFDT_BasePPFrameImpl::ApplyAll(bool asOneTransaction) {
+// Whichever button asked for it, the pages' writes are one transaction of the audit trail. A page that fails has told
+// the user why, and is brought to the front.
+bool CqvFDT_BasePPFrameImpl::ApplyAll() {
     if (!m_applyPages || !m_running) return true;
     const ScopedValue busy(m_busy, true);
+    // This also refuses, and says so, while a page's command has the device.
     if (FAILED(ApplyChanges())) return false;
 
-    std::optional<AuditTransaction> transaction;
-    if (asOneTransaction) transaction.emplace(Dtm());
+    const AuditTransaction transaction(Dtm());
     const auto failed = m_pages.ApplyAll();
     if (!failed) return true;
 
@@ -63,7 +64,7 @@ bool CqvFDT_BasePPFrameImpl::SettleEdits() {
     const ScopedValue busy(m_busy, true);
     const int answer = ShowUserMessage(GetToolkitMessage(ControlMessage::ApplyChanges),
                                        GetToolkitMessage(ControlMessage::Warning), MB_YESNOCANCEL | MB_ICONQUESTION);
-    return answer == IDYES ? ApplyAll(false) : answer != IDCANCEL;
+    return answer == IDYES ? ApplyAll() : answer != IDCANCEL;
 }
 
 bool CqvFDT_BasePPFrameImpl::ConfirmRelease() {

@@ -94,7 +94,7 @@ private:
     bool ConfirmRelease() override;
     void OnStillOpen(bool closeAccepted) override;
     void OnApply();
-    bool ApplyAll(bool asOneTransaction);
+    bool ApplyAll();
     bool SettleEdits();
     void BeginClosing() noexcept;
     void ReturnFocusToPage() const;
