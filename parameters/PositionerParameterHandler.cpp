@@ -66,12 +66,16 @@ std::optional<bool> PositionerParameterHandler::GetParameterEditable(const Relat
         case par::AOOutputGate: return ByteOf(GetValue(par::AOOutputGate)) == kAOOutputGateOpen;
         case par::DOOutputGate: return ByteOf(GetValue(par::DOOutputGate)) == kDOOutputGateOpen;
 
-        case par::WriteLockMirror:
-            return AllowsConfiguration(GetDeviceValue(par::TransducerActualMode), GetDeviceValue(par::WriteLockMirror));
+        // Offline the device's values are the last connection's or none, and would lock what the data set allows.
+        case par::WriteLockMirror: return MayConfigure();
         default:
             if (!IsConfiguration(target)) return LockedIf(target == par::WriteLock);
-            return AllowsConfiguration(PresentValue(par::TransducerActualMode), PresentValue(par::WriteLockMirror));
+            return MayConfigure();
     }
+}
+
+bool PositionerParameterHandler::MayConfigure() const {
+    return AllowsConfiguration(PresentValue(par::TransducerActualMode), PresentValue(par::WriteLockMirror));
 }
 
 // Only the output block that drives the valve may have its mode changed.
