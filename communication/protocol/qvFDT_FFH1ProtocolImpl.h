@@ -45,6 +45,7 @@ private:
     void DistributeReadResponse(const VARIANT& id, const VARIANT& bytes);
     void HandleWriteResponse(const VARIANT& id, const VARIANT& value, std::span<const BYTE> pdu);
 
+    // Throws when the parameter model does not take the value.
     void ReportValue(ULONG id, const VARIANT& value) const;
     // Tells the parameter model, then throws the code.
     [[noreturn]] void Fail(HRESULT code, const VARIANT& id, const VARIANT& value, const std::wstring& text,
