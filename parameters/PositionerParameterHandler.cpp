@@ -19,8 +19,10 @@ bool AllowsConfiguration(const VARIANT& mode, const VARIANT& lock) {
     return IsOutOfService(mode) && WriteLock{ByteOf(lock)} == WriteLock::Unlocked;
 }
 
+// The reserved ids have no records, so the relation engine skips them; their relations name them all the same.
 bool IsConfiguration(ParameterId id) {
-    return id == par::ControlMode || (id >= par::Deadzone && id <= par::PstLatency);
+    return id == par::ControlMode || (id >= par::Deadzone && id <= par::PstLatency) || id == par::Reserved1066 ||
+           id == par::Reserved1067;
 }
 
 bool IsAnalogOutput(ParameterId id) {
