@@ -86,12 +86,19 @@ bool CqvFDT_ParameterHandlerImpl::ImportParametersDocument(std::wstring_view doc
         if (const auto value = values.ValueFor(record)) {
             // Unmarked, so that the next change document does not echo it. A relation can fail after the store.
             bool changed = true;
-            Attempt([&] { changed = SetParameterValueCore(record.m_lId, *value, false); });
+            Attempt([&] { changed = ImportValue(record.m_lId, *value); });
             persistentChanged |= changed && record.m_bPersistent;
         }
         progress.Step();
     }
     return persistentChanged;
+}
+
+// Kept as it came, and flagged as a value that the user stores is. The flag goes first, so that the controls show the
+// value with it.
+bool CqvFDT_ParameterHandlerImpl::ImportValue(ParameterId id, const CFdtVariant& value) {
+    SetFlag(id, PARAM_RANGE_ERROR, FlagsWithValue(id, value) & PARAM_RANGE_ERROR);
+    return SetParameterValueCore(id, value, false);
 }
 
 HRESULT CqvFDT_ParameterHandlerImpl::ImportChangeDocument(std::wstring_view document) {

@@ -19,8 +19,10 @@ bool AllowsConfiguration(const VARIANT& mode, const VARIANT& lock) {
     return IsOutOfService(mode) && WriteLock{ByteOf(lock)} == WriteLock::Unlocked;
 }
 
+// The reserved ids have no records, so the relation engine skips them; their relations name them all the same.
 bool IsConfiguration(ParameterId id) {
-    return id == par::ControlMode || (id >= par::Deadzone && id <= par::PstLatency);
+    return id == par::ControlMode || (id >= par::Deadzone && id <= par::PstLatency) || id == par::Reserved1066 ||
+           id == par::Reserved1067;
 }
 
 bool IsAnalogOutput(ParameterId id) {
@@ -66,12 +68,16 @@ std::optional<bool> PositionerParameterHandler::GetParameterEditable(const Relat
         case par::AOOutputGate: return ByteOf(GetValue(par::AOOutputGate)) == kAOOutputGateOpen;
         case par::DOOutputGate: return ByteOf(GetValue(par::DOOutputGate)) == kDOOutputGateOpen;
 
-        case par::WriteLockMirror:
-            return AllowsConfiguration(GetDeviceValue(par::TransducerActualMode), GetDeviceValue(par::WriteLockMirror));
+        // Offline the device's values are the last connection's or none, and would lock what the data set allows.
+        case par::WriteLockMirror: return MayConfigure();
         default:
             if (!IsConfiguration(target)) return LockedIf(target == par::WriteLock);
-            return AllowsConfiguration(PresentValue(par::TransducerActualMode), PresentValue(par::WriteLockMirror));
+            return MayConfigure();
     }
+}
+
+bool PositionerParameterHandler::MayConfigure() const {
+    return AllowsConfiguration(PresentValue(par::TransducerActualMode), PresentValue(par::WriteLockMirror));
 }
 
 // Only the output block that drives the valve may have its mode changed.

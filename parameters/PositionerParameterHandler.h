@@ -17,6 +17,8 @@ protected:
 
 private:
     std::optional<bool> IsTargetModeEditable(ParameterId target) const;
+    // Whether the transducer block is out of service and the device unlocked.
+    bool MayConfigure() const;
     // The device's value while online, else the data set's.
     CFdtVariant PresentValue(ParameterId id) const;
 };

@@ -166,6 +166,9 @@ private:
     bool CheckAndStore(ParameterId id, const VARIANT& value);
     HRESULT NotifyParameterAction(ParameterId id, HookType type);
 
+    // ImportExport.cpp
+    bool ImportValue(ParameterId id, const CFdtVariant& value);
+
     // DeviceAccess.cpp
     template <class Client, auto Read>
     HRESULT ReadThrough(const VARIANT& id, VARIANT_BOOL* done);

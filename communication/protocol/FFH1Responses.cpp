@@ -85,14 +85,19 @@ void CqvFDT_FFH1ProtocolImpl::DistributeReadResponse(const VARIANT& id, const VA
     if (bytes.vt != kByteArray) Fail(E_FAIL, id, bytes, ParameterError(id, L"Error distributing result!"), kContext);
 
     const auto pdu = BytesOf(bytes);
-    bool decoding = true;
+    bool decoding = true, taken = true;
     for (const SParameterAddress& member : record->members) {
         CFdtVariant value;
         if (decoding && member.field.FitsIn(pdu.size()))
             decoding = SUCCEEDED(Attempt([&] { value = ReadParameterFromPdu(member, pdu); }));
         // A short answer is no error, so the value of an earlier read would pass for this one's.
-        value.IsEmpty() ? ForgetDeviceValue(member.id) : ReportValue(member.id, value);
+        if (value.IsEmpty())
+            ForgetDeviceValue(member.id);
+        else
+            taken &= SUCCEEDED(Attempt([&] { ReportValue(member.id, value); }));
     }
+    // A value that the parameter model refused leaves an earlier read's in its place.
+    if (!taken) Fail(E_FAIL, id, bytes, ParameterError(id, L"Error distributing result!"), kContext);
 }
 
 void CqvFDT_FFH1ProtocolImpl::HandleWriteResponse(const VARIANT& id, const VARIANT& value, std::span<const BYTE> pdu) {
@@ -109,7 +114,7 @@ void CqvFDT_FFH1ProtocolImpl::HandleWriteResponse(const VARIANT& id, const VARIA
 }
 
 void CqvFDT_FFH1ProtocolImpl::ReportValue(ULONG id, const VARIANT& value) const {
-    Handler(E_UNEXPECTED)->SetDeviceParameterResult(VARIANT_TRUE, CFdtVariant(id), value, nullptr);
+    ThrowIfFailed(Handler(E_UNEXPECTED)->SetDeviceParameterResult(VARIANT_TRUE, CFdtVariant(id), value, nullptr));
 }
 
 void CqvFDT_FFH1ProtocolImpl::ReportFailure(const VARIANT& id, const VARIANT& value, const std::wstring& text,

@@ -46,6 +46,7 @@ private:
     void DistributeReadResponse(const VARIANT& id, const VARIANT& bytes);
     void HandleWriteResponse(const VARIANT& id, const VARIANT& value, std::span<const BYTE> pdu);
 
+    // Throws when the parameter model does not take the value.
     void ReportValue(ULONG id, const VARIANT& value) const;
     void ReportFailure(const VARIANT& id, const VARIANT& value, const std::wstring& text, const wchar_t* context);
     // Tells the parameter model, then throws the code.

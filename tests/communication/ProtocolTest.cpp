@@ -19,10 +19,11 @@ public:
     using Interfaces = InterfaceTable<PositionerParameterHandler::Interfaces, CqvFDT_ParameterListImpl::Interfaces>;
 
     std::vector<std::string> results;
+    ParameterId refused = par::None;  // its values are refused, as a value that does not convert is
 
     STDMETHODIMP SetDeviceParameterResult(VARIANT_BOOL ok, VARIANT id, VARIANT value, BSTR error) noexcept override {
         results.push_back(std::to_string(id.ulVal) + " " + (ok ? Describe(value) : ToAnsi(TextOf(error))));
-        return S_OK;
+        return ok && id.ulVal == refused ? DISP_E_TYPEMISMATCH : S_OK;
     }
 
 private:
@@ -184,6 +185,15 @@ TEST_F(Protocol, AReadReachesEveryParameterOfItsAddress) {
         EXPECT_EQ(Answer(Read(id), ReadResponse(data)), S_OK);
         EXPECT_EQ(model->results, results);
     }
+}
+
+TEST_F(Protocol, AReadOfAValueThatTheModelRefusesFails) {
+    model->refused = par::WriteLockTrigger;
+    EXPECT_EQ(Answer(Read(par::WriteLock), ReadResponse(L"01")), E_FAIL);
+    EXPECT_THAT(model->results,
+                ElementsAre("1128 UI1 1", "1140 UI1 1", "1145 UI1 1",
+                            "1128 Error on parameter ( 1128 ): Error distributing result! ReadRequest Parameter:  "
+                            "Index=565, SubIndex=0, BitOffset=0"));
 }
 
 TEST_F(Protocol, AConfirmedWriteReportsWhatWasSentUnderEveryNameOfItsAddress) {

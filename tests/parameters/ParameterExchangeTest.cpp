@@ -58,6 +58,27 @@ TEST_F(ParameterExchange, AChangeDocumentTouchesOnlyWhatItNamesInTheRightType) {
     EXPECT_EQ(dtm->ImportChangeDocument(L"<Other"), S_FALSE);
 }
 
+TEST_F(ParameterExchange, AValueOutOfItsLimitsIsImportedAsItIsAndFlagged) {
+    const std::wstring tag(500, L'T');
+    const std::wstring text =
+        L"<PARAMETERS><Parameter id='1' str_id='Tag' type='VT_BSTR' value='" + tag +
+        L"'/><Parameter id='1019' str_id='Parameter KP' type='VT_UI2' value='60000'/></PARAMETERS>";
+    const std::function<void()> imports[] = {
+        [&] { dtm->ImportParametersDocument(text); },
+        [&] { dtm->ImportChangeDocument(L"<OnParameterChangedDocument>" + text + L"</OnParameterChangedDocument>"); }};
+    for (const auto& import : imports) {
+        dtm->StoreValue(par::KP, 50);
+        dtm->StoreValue(par::Tag, L"FV-101");
+        import();
+        EXPECT_EQ(ValueOf(par::KP), "UI2 60000");
+        EXPECT_EQ(TextOf(dtm->GetValue(par::Tag).bstrVal), tag);
+        EXPECT_TRUE(Has(par::KP, PARAM_RANGE_ERROR) && Has(par::Tag, PARAM_RANGE_ERROR));
+    }
+
+    dtm->ImportParametersDocument(L"<PARAMETERS><Parameter id='1019' type='VT_UI2' value='500'/></PARAMETERS>");
+    EXPECT_FALSE(Has(par::KP, PARAM_RANGE_ERROR));
+}
+
 TEST_F(ParameterExchange, ProgressComesInStepsAndNotAfterACancel) {
     dtm->ExportParametersText({.progressText = L"Export"});
     EXPECT_THAT(dtm->progress,

@@ -199,4 +199,62 @@ TEST_F(PositionerRules, TheGatesOpenTheValveOutputsAndANewModeShutsThem) {
     EXPECT_THAT(dtm->requests, ElementsAre("read UI4 1106", "read UI4 1107"));
 }
 
+// Offline the data set stands in for the device, and what only the device can tell changes nothing.
+class OfflineRules : public ObservedModel {
+protected:
+    void SetUp() override { dtm->ClearDeviceValues(); }
+
+    std::vector<bool> OutputsEditable() {
+        std::vector<bool> editable;
+        for (const ParameterId id : {par::AOTargetMode, par::OpenTargetMode, par::AOOutValue, par::AOOutQuality,
+                                     par::OpenOutValue, par::StopOutQuality})
+            editable.push_back(Editable(id));
+        return editable;
+    }
+};
+
+TEST_F(OfflineRules, TheDataSetDecidesWhatMayBeConfigured) {
+    const struct {
+        BlockMode mode;
+        WriteLock lock;
+        bool editable;
+    } cases[] = {{BlockMode::OutOfService, WriteLock::Unlocked, true},
+                 {BlockMode::Manual, WriteLock::Unlocked, false},
+                 {BlockMode::OutOfService, WriteLock::Locked, false}};
+    for (const auto& [mode, lock, editable] : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(mode) << ", lock " << int(lock));
+        dtm->SetMember(par::TransducerActualMode, PARINFO_VALUE, mode);
+        dtm->SetMember(par::WriteLockMirror, PARINFO_VALUE, lock);
+        dtm->RecalculateRelations(ValueSource::DataSet);
+        EXPECT_EQ(Editable(par::KP), editable);
+        EXPECT_EQ(Editable(par::UserSet100), editable);
+        EXPECT_FALSE(Editable(par::WriteLock));
+        EXPECT_EQ(Has(par::ControlModeButton, PARAM_INVALID), mode != BlockMode::OutOfService);
+    }
+
+    dtm->StoreValue(par::WriteLockMirror, WriteLock::Unlocked);
+    EXPECT_TRUE(Editable(par::KP));
+    dtm->StoreValue(par::WriteLockMirror, WriteLock::Locked);
+    EXPECT_FALSE(Editable(par::KP));
+}
+
+TEST_F(OfflineRules, TheModesAndTheLockOfTheDeviceChangeNothingButTheDataSet) {
+    dtm->StoreValue(par::AOOutputGate, kAOOutputGateOpen);
+    dtm->StoreValue(par::DOOutputGate, kDOOutputGateOpen);
+    const std::vector<bool> before = OutputsEditable();
+    for (const ControlMode mode : {ControlMode::Discrete, ControlMode::Position}) {
+        dtm->StoreValue(par::ControlModeTrigger, mode);
+        EXPECT_EQ(OutputsEditable(), before);
+    }
+    dtm->StoreValue(par::AOModeMirror, BlockMode::Cascade);
+    dtm->StoreValue(par::OpenModeTrigger, BlockMode::Cascade);
+    EXPECT_EQ(OutputsEditable(), before);
+    EXPECT_THAT(dtm->requests, IsEmpty());
+
+    dtm->SetMember(par::WriteLockMirror, PARINFO_DEVICE_VALUE, WriteLock::Unlocked);
+    ASSERT_EQ(Arrives(par::WriteLockTrigger, WriteLock::Locked), S_OK);
+    EXPECT_EQ(ValueOf(par::WriteLockMirror), "UI1 1");
+    EXPECT_EQ(Describe(dtm->GetDeviceValue(par::WriteLockMirror)), "UI1 0");
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "parameters/ParameterFlags.h"
 #include "parameters/ParameterIds.h"
+#include "parameters/PositionerValues.h"
 #include "support/PackedRecords.h"
 #include "support/xml/XmlQuery.h"
 #include "tests/common/DtmUnderTest.h"
@@ -130,6 +131,27 @@ TEST_F(InstanceItems, AValidValueThatReplacesOneOutOfRangeReadsAsGood) {
     Write(Item(par::KP, L"int", L"120"));
     access->Read(Bstr(Request(Selected(par::KP))), answer.Receive());
     EXPECT_THAT(Entries(answer.Text()), ElementsAre("1019 good 120"));
+}
+
+// Offline the stored values of the transducer block's mode and of the write lock stand in for the device's.
+TEST_F(InstanceItems, TheStoredModeAndLockDecideWhetherTheConfigurationMayBeWritten) {
+    const struct {
+        BlockMode mode;
+        WriteLock lock;
+        const char* answer;
+    } cases[] = {{BlockMode::OutOfService, WriteLock::Unlocked, "1019 good 120"},
+                 {BlockMode::Manual, WriteLock::Unlocked, "1019 good invalidValue"},
+                 {BlockMode::OutOfService, WriteLock::Locked, "1019 good invalidValue"}};
+    for (const auto& [mode, lock, expected] : cases) {
+        dtm.SetValue(par::TransducerActualMode, BYTE(mode));
+        dtm.SetValue(par::WriteLockMirror, BYTE(lock));
+        DtmUnderTest stored;
+        stored.SetUpStored(dtm.Save());
+        ASSERT_EQ(stored.As<IDtmSingleInstanceDataAccess>()->Write(Bstr(Request(Item(par::KP, L"int", L"120"))),
+                                                                   answer.Receive()),
+                  S_OK);
+        EXPECT_THAT(Entries(answer.Text()), ElementsAre(expected)) << int(mode) << " " << int(lock);
+    }
 }
 
 TEST_F(InstanceItems, AWriteWithoutTheLockAnswersNoLockWithTheRequestsTime) {

@@ -193,6 +193,23 @@ TEST_F(ImportExport, OnlyAnImportThatChangesAValueMarksTheDataSet) {
     }
 }
 
+TEST_F(ImportExport, AValueOutOfItsLimitsFromAnotherInstanceIsFlagged) {
+    const Bstr changes(
+        L"<OnParameterChangedDocument><PARAMETERS>"
+        L"<Parameter id='1019' str_id='Parameter KP' type='VT_UI2' value='60000'/>"
+        L"</PARAMETERS></OnParameterChangedDocument>");
+    ASSERT_EQ(dtm.As<IFdtEvents>()->OnParameterChanged(nullptr, changes), S_OK);
+
+    EXPECT_EQ(dtm.Value(par::KP), "UI2 60000");
+    Variant flags;
+    ASSERT_EQ(dtm.As<IqvFdtParameterInfo>()->GetInfo(Variant(par::KP), Variant(PARINFO_FLAGS), flags.Receive()), S_OK);
+    EXPECT_TRUE(flags.ulVal & PARAM_RANGE_ERROR);
+    long validated = 0;
+    ASSERT_EQ(dtm.As<IqvFdtParameterValidation>()->ValidateValue(Variant(par::KP), Variant(USHORT{60000}), &validated),
+              S_OK);
+    EXPECT_TRUE(validated & PARAM_RANGE_ERROR);
+}
+
 TEST_F(ImportExport, IsRefusedToAnObserverWithAChannelAndForABrokenStream) {
     const auto bytes = Exported(dtm);
     EXPECT_FALSE(Import(dtm, std::span(bytes).first(bytes.size() - 2)));

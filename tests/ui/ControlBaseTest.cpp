@@ -60,6 +60,12 @@ protected:
     std::wstring Text(int field) { return WindowText(form->Item(field)); }
     void Type(int field, const wchar_t* text) { SetWindowTextW(form->Item(field), text); }
     bool Editable(int field) { return !(WindowStyle(form->Item(field)) & ES_READONLY); }
+    COLORREF TextColor(int field) {
+        const Owned<HDC, DeleteDC> dc(CreateCompatibleDC(nullptr));
+        SendMessageW(form->Hwnd(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc.get()),
+                     reinterpret_cast<LPARAM>(form->Item(field)));
+        return GetTextColor(dc.get());
+    }
 
     const Object<ModelDtm> dtm = Create<ModelDtm>();
     const DtmAccess access{dtm->ControllingUnknown()};
@@ -148,15 +154,21 @@ TEST_F(ControlBase, ADeclinedRequestIsNoSuccess) {
 
 TEST_F(ControlBase, AFieldIsColouredByItsState) {
     Open(AXDLG_OFFLINE);
-    const Owned<HDC, DeleteDC> dc(CreateCompatibleDC(nullptr));
     const std::pair<const wchar_t*, COLORREF> cases[] = {
         {L"11", RGB(0, 0, 255)}, {L"501", RGB(255, 0, 0)}, {L"10", GetSysColor(COLOR_WINDOWTEXT)}};
     for (const auto& [text, color] : cases) {
         Type(kGain, text);
-        SendMessageW(form->Hwnd(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc.get()),
-                     reinterpret_cast<LPARAM>(form->Item(kGain)));
-        EXPECT_EQ(GetTextColor(dc.get()), color) << ToAnsi(text);
+        EXPECT_EQ(TextColor(kGain), color) << ToAnsi(text);
     }
+}
+
+TEST_F(ControlBase, AnImportedValueOutOfItsLimitsIsShownAsInvalid) {
+    Open(AXDLG_OFFLINE);
+    dtm->ImportParametersDocument(L"<PARAMETERS><Parameter id='1019' type='VT_UI2' value='60000'/></PARAMETERS>");
+    // as the DTM tells its open controls
+    ASSERT_EQ(Notify(AXN_VALUE_CHANGED, MakeVariantArray({ULONG{par::KP}, Variant()})), S_OK);
+    EXPECT_EQ(Text(kGain), L"60000");
+    EXPECT_EQ(TextColor(kGain), RGB(255, 0, 0));
 }
 
 TEST_F(ControlBase, MalformedAndLateNotificationsChangeNothing) {
