@@ -250,6 +250,26 @@ TEST_F(Storage, NoObjectIsMadeOfAClassThatAnImageNamesOtherThanTheDtmsOwnChannel
     EXPECT_EQ(copy.Value(par::KP), "UI2 77");
 }
 
+// The frame stores what it was given, and another instance must be able to describe it.
+TEST_F(Storage, AStoredValueTakesItsParametersTypeOrTheImageIsRefused) {
+    Image image(dtm.Save());
+    const ULONG flags = PARAM_OFFLINE_WRITE;
+    image.rest = Records({2L, ULONG{par::Tag}, 5L, flags, {}, ULONG{par::KP}, 7.0, flags, {}, 0L, 0UL});
+    DtmUnderTest copy;
+    copy.SetUpStored(image.Assembled());
+    EXPECT_EQ(copy.Value(par::Tag), "BSTR 5");
+    EXPECT_EQ(copy.Value(par::KP), "UI2 7");
+    Bstr document;
+    EXPECT_EQ(copy.As<IDtmParameter>()->GetParameters(nullptr, document.Receive()), S_OK);
+
+    for (const Variant& kp : {Variant(L"seven"), Variant(70000L)}) {
+        image.rest = Records({2L, ULONG{par::Tag}, L"B", flags, {}, ULONG{par::KP}, kp, flags, {}, 0L, 0UL});
+        EXPECT_EQ(LoadInto(other, image.Assembled()), S_FALSE) << Describe(kp);
+    }
+    other.SetUpNew();
+    EXPECT_EQ(other.Value(par::Tag), dtm.Value(par::Tag));
+}
+
 TEST_F(Storage, AnImageKeepsItsEmptyAndItsMissingTextsApart) {
     const Variant missing = static_cast<const wchar_t*>(nullptr);
     const Bytes stored = dtm.Save();
