@@ -28,11 +28,17 @@ void WriteRecord(IStream* stream, ParInfo record, ParameterBlockFormat format) {
 
 }  // namespace
 
-ParameterBlock ReadParameterBlock(IStream* stream, ParameterBlockFormat format) {
+// A value of another type would be taken, and then fail everything that describes the parameter.
+ParameterBlock ReadParameterBlock(IStream* stream, ParameterBlockFormat format, const CParamCollection& parameters) {
     const LONG count = Converted(ReadVariantRecord(stream), VT_I4).lVal;
     if (count < 0) Throw(E_FAIL);
     ParameterBlock block;
-    for (LONG i = 0; i < count; ++i) block.push_back(ReadRecord(stream, format));
+    for (LONG i = 0; i < count; ++i) {
+        StoredParameter record = ReadRecord(stream, format);
+        if (!parameters.Contains(record.id)) continue;
+        record.value = Converted(record.value, parameters.Referent(record.id).m_vtDataType);
+        block.push_back(std::move(record));
+    }
     return block;
 }
 

@@ -22,8 +22,9 @@ struct StoredParameter {
 
 using ParameterBlock = std::vector<StoredParameter>;
 
-// Both throw the stream's errors.
-ParameterBlock ReadParameterBlock(IStream* stream, ParameterBlockFormat format);
+// Both throw the stream's errors. Reading keeps the parameters of the collection only, each with its value in the
+// parameter's own type, and throws the conversion's error for a value that has none.
+ParameterBlock ReadParameterBlock(IStream* stream, ParameterBlockFormat format, const CParamCollection& parameters);
 void WriteParameterBlock(IStream* stream, const CParamCollection& parameters, ParameterBlockFormat format);
 
 // Ids that the collection does not know are dropped.

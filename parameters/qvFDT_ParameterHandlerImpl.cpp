@@ -221,7 +221,7 @@ CATCH_AS_HRESULT
 STDMETHODIMP CqvFDT_ParameterHandlerImpl::LoadParameters(IUnknown* stream, VARIANT_BOOL* done) noexcept try {
     RETURN_IF_NULL(done, E_INVALIDARG);
     *done = VARIANT_FALSE;
-    ApplyParameterBlock(ReadParameterBlock(Require<IStream>(stream, E_INVALIDARG).Get(), m_blockFormat));
+    ApplyParameterBlock(ReadBlock(Require<IStream>(stream, E_INVALIDARG).Get(), m_blockFormat));
     *done = VARIANT_TRUE;
     return S_OK;
 }

@@ -111,8 +111,11 @@ public:
         return m_controls.NotifyControls(command, argument);
     }
 
-    // The stored data set. To load in two steps, read with ReadParameterBlock and apply when all else is read too.
+    // The stored data set. To load in two steps, read and apply when all else is read too.
     void SetBlockFormat(ParameterBlockFormat format) noexcept { m_blockFormat = format; }
+    ParameterBlock ReadBlock(IStream* stream, ParameterBlockFormat format) const {
+        return ReadParameterBlock(stream, format, m_parameters);
+    }
     void ApplyParameterBlock(const ParameterBlock& block) { MergeParameterBlock(block, m_parameters); }
 
     // The PARAMETERS text; empty when no parameter qualifies.

@@ -19,6 +19,10 @@ Variant::Variant(IUnknown* object) noexcept : Variant() {
     vt = VT_UNKNOWN;
 }
 
+// Wine's VariantCopy gives an empty text for a null one, which is another value.
 Variant::Variant(const VARIANT& other) : Variant() {
-    ThrowIfFailed(VariantCopy(this, const_cast<VARIANT*>(&other)));
+    if (other.vt == VT_BSTR && !other.bstrVal)
+        vt = VT_BSTR;
+    else
+        ThrowIfFailed(VariantCopy(this, const_cast<VARIANT*>(&other)));
 }

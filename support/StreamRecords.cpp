@@ -1,7 +1,5 @@
 #include "support/StreamRecords.h"
 
-#include <ocidl.h>
-
 #include <algorithm>
 
 #include "platform/Com.h"
@@ -116,42 +114,9 @@ CFdtVariant ReadValue(IStream* stream, VARTYPE type) {
     }
     CFdtVariant text = ReadText(stream);
     if (type == VT_BSTR) return text;
+    if (!text.bstrVal) Throw(E_FAIL);  // no value is written so, and it would come back as the empty text
     CFdtVariant value = Coerced(text, type);
     Coerced(value, VT_BSTR);  // one that has no text, as VT_NULL, would make every later save fail
-    return value;
-}
-
-// Both persistence interfaces have these methods, but neither derives from the other.
-template <class Action>
-void WithPersistence(IUnknown* object, Action action) {
-    if (const auto persist = Query<IPersistStream>(object))
-        action(persist.Get());
-    else
-        action(Require<IPersistStreamInit>(object).Get());
-}
-
-void WriteObject(IStream* stream, IUnknown* object) {
-    if (!object) return WriteRaw(stream, CLSID_NULL);
-    WithPersistence(object, [&](auto* persist) {
-        CLSID classId;
-        ThrowIfFailed(persist->GetClassID(&classId));
-        WriteRaw(stream, classId);
-        ThrowIfFailed(persist->Save(stream, TRUE));
-    });
-}
-
-// Null for a class that is not registered.
-CFdtVariant ReadObject(IStream* stream, VARTYPE type) {
-    CFdtVariant value(static_cast<IUnknown*>(nullptr));
-    value.vt = type;
-    const auto classId = ReadRaw<CLSID>(stream);
-    if (classId == CLSID_NULL) return value;
-    const HRESULT created =
-        CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, type == VT_DISPATCH ? IID_IDispatch : IID_IUnknown,
-                         reinterpret_cast<void**>(&value.punkVal));
-    if (created == REGDB_E_CLASSNOTREG) return value;
-    ThrowIfFailed(created);
-    WithPersistence(value.punkVal, [&](auto* persist) { ThrowIfFailed(persist->Load(stream)); });
     return value;
 }
 
@@ -160,8 +125,9 @@ CFdtVariant ReadNested(IStream* stream, int depth);
 
 void WriteVector(IStream* stream, const VARIANT& vector, int depth) {
     const VARTYPE type = vector.vt & ~VT_ARRAY;
+    if (IsObjectType(type)) Throw(DISP_E_BADVARTYPE);
     const size_t rawSize = RawSizeOf(type);
-    if (!rawSize && type != VT_BSTR && type != VT_VARIANT && !IsObjectType(type)) Throw(E_INVALIDARG);
+    if (!rawSize && type != VT_BSTR && type != VT_VARIANT) Throw(E_INVALIDARG);
     if (!vector.parray) Throw(E_UNEXPECTED);
     if (vector.parray->cDims != 1) Throw(E_INVALIDARG);
 
@@ -171,25 +137,14 @@ void WriteVector(IStream* stream, const VARIANT& vector, int depth) {
         Write(stream, vector.parray->pvData, count * rawSize);
     } else if (type == VT_BSTR) {
         for (BSTR text : TextsOf(vector)) WriteText(stream, text);
-    } else if (type == VT_VARIANT) {
-        for (const VARIANT& element : VariantsOf(vector)) WriteNested(stream, element, depth + 1);
     } else {
-        for (IUnknown* object : ElementsOf<IUnknown* const>(vector, type)) {
-            WriteRaw(stream, type);
-            WriteObject(stream, object);
-        }
+        for (const VARIANT& element : VariantsOf(vector)) WriteNested(stream, element, depth + 1);
     }
-}
-
-CFdtVariant ReadElement(IStream* stream, VARTYPE type, int depth) {
-    if (type == VT_BSTR) return ReadText(stream);
-    if (type == VT_VARIANT) return ReadNested(stream, depth + 1);
-    if (ReadRaw<VARTYPE>(stream) != type) Throw(E_INVALIDARG);
-    return ReadObject(stream, type);
 }
 
 // The array is made only once its elements have arrived.
 CFdtVariant ReadVector(IStream* stream, VARTYPE type, int depth) {
+    if (IsObjectType(type)) Throw(DISP_E_BADVARTYPE);
     const ULONG count = ReadULong(stream);
     if (const size_t rawSize = RawSizeOf(type)) {
         const auto bytes = ReadBytes(stream, ULONGLONG{count} * rawSize);
@@ -197,10 +152,11 @@ CFdtVariant ReadVector(IStream* stream, VARTYPE type, int depth) {
         std::ranges::copy(bytes, static_cast<BYTE*>(vector.parray->pvData));
         return vector;
     }
-    if (type != VT_BSTR && type != VT_VARIANT && !IsObjectType(type)) Throw(E_INVALIDARG);
+    if (type != VT_BSTR && type != VT_VARIANT) Throw(E_INVALIDARG);
 
     std::vector<CFdtVariant> elements;
-    while (elements.size() < count) elements.push_back(ReadElement(stream, type, depth));
+    while (elements.size() < count)
+        elements.push_back(type == VT_BSTR ? ReadText(stream) : ReadNested(stream, depth + 1));
     if (type == VT_VARIANT) return MakeVariantArray(elements);
     CFdtVariant vector = MakeArray(type, count);
     std::ranges::transform(elements, ElementsOf<void*>(vector, type).begin(),
@@ -213,8 +169,6 @@ void WriteNested(IStream* stream, const VARIANT& value, int depth) {
     WriteRaw(stream, value.vt);
     if (value.vt & VT_ARRAY)
         WriteVector(stream, value, depth);
-    else if (IsObjectType(value.vt))
-        WriteObject(stream, value.punkVal);
     else
         WriteValue(stream, value);
 }
@@ -223,7 +177,7 @@ CFdtVariant ReadNested(IStream* stream, int depth) {
     if (depth > kMaxNesting) Throw(E_FAIL);
     const auto type = ReadRaw<VARTYPE>(stream);
     if (type & VT_ARRAY) return ReadVector(stream, type & ~VT_ARRAY, depth);
-    return IsObjectType(type) ? ReadObject(stream, type) : ReadValue(stream, type);
+    return ReadValue(stream, type);
 }
 
 }  // namespace
@@ -298,7 +252,9 @@ void WriteExtendedVariantRecord(IStream* stream, const VARIANT& value) {
 CFdtVariant ReadExtendedVariantRecord(IStream* stream) {
     const auto type = ReadRaw<VARTYPE>(stream);
     if (type != kByteArray) return ReadValue(stream, type);
-    return HexBSTRToByteArray(ReadStringRecord(stream).value_or(L""), true);
+    const auto hex = ReadStringRecord(stream);
+    if (!hex) Throw(E_FAIL);  // as above: an array without bytes is written as the empty text
+    return HexBSTRToByteArray(*hex, true);
 }
 
 void WriteArrayVariantRecord(IStream* stream, const VARIANT& value) {

@@ -27,7 +27,7 @@ void WriteStringRecord(IStream* stream, std::optional<std::wstring_view> text);
 std::optional<std::wstring> ReadStringRecord(IStream* stream);
 
 // The VARTYPE, then the value: raw for a number, a string record for anything else. Objects are refused with
-// DISP_E_BADVARTYPE, because reading one would create whichever class the file names.
+// DISP_E_BADVARTYPE, because reading one would create whichever class the file names. Only a VT_BSTR can be null.
 void WriteVariantRecord(IStream* stream, const VARIANT& value);
 CFdtVariant ReadVariantRecord(IStream* stream);
 
@@ -35,6 +35,6 @@ CFdtVariant ReadVariantRecord(IStream* stream);
 void WriteExtendedVariantRecord(IStream* stream, const VARIANT& value);
 CFdtVariant ReadExtendedVariantRecord(IStream* stream);
 
-// As a VARIANT record, and also vectors, nested to a modest depth, and objects that persist themselves.
+// As a VARIANT record, and also vectors, nested to a modest depth. Objects are refused here too.
 void WriteArrayVariantRecord(IStream* stream, const VARIANT& value);
 CFdtVariant ReadArrayVariantRecord(IStream* stream);

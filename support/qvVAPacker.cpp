@@ -23,6 +23,13 @@ bool PackedFields::ExchangeOne(std::wstring& field) {
     return element != nullptr;
 }
 
+bool PackedFields::ExchangeOne(std::optional<std::wstring>& field) {
+    if (!m_unpacking) return Put(field ? CFdtVariant(*field) : CFdtVariant(static_cast<const wchar_t*>(nullptr)));
+    const VARIANT* element = Take(VT_BSTR);
+    if (element) field = element->bstrVal ? std::optional(TextOf(element->bstrVal)) : std::nullopt;
+    return element != nullptr;
+}
+
 bool PackedFields::ExchangeOne(CFdtVariant& field) {
     if (!m_unpacking) return Put(field);
     const VARIANT* element = Take(VT_VARIANT);
@@ -30,12 +37,11 @@ bool PackedFields::ExchangeOne(CFdtVariant& field) {
     return element != nullptr;
 }
 
-// A nested record that does not unpack is skipped, and the fields after it are still read.
 bool PackedFields::ExchangeOne(CqvVAPacker& record) {
     if (!m_unpacking) return Put(record.Pack());
-    const VARIANT* element = Take(VT_VARIANT);
-    if (element) record.Unpack(*element);
-    return element != nullptr;
+    if (m_unread.empty() || !record.Unpack(m_unread.front())) return false;
+    m_unread = m_unread.subspan(1);
+    return true;
 }
 
 bool PackedFields::Put(CFdtVariant element) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,7 +14,8 @@ class CqvVAPacker {
 public:
     CFdtVariant Pack() const;
 
-    // False at the first element that is missing or not of its field's exact type; earlier fields are then assigned.
+    // False at the first element that is missing or not of its field's exact type, or a nested record that does not
+    // unpack; earlier fields are then assigned.
     bool Unpack(const VARIANT& packed);
 
 protected:
@@ -26,7 +28,8 @@ protected:
 // The elements of a record that is being packed or unpacked.
 class PackedFields {
 public:
-    // A field is a number, bool, enumeration, std::wstring, CFdtVariant or another record.
+    // A field is a number, bool, enumeration, std::wstring, CFdtVariant or another record. A text that may be missing,
+    // which is not the empty one, is a std::optional<std::wstring>: a null BSTR.
     template <class... Fields>
     bool Exchange(Fields&... fields) {
         return (ExchangeOne(fields) && ...);
@@ -48,6 +51,7 @@ private:
         return element != nullptr;
     }
     bool ExchangeOne(std::wstring& field);
+    bool ExchangeOne(std::optional<std::wstring>& field);
     bool ExchangeOne(CFdtVariant& field);
     bool ExchangeOne(CqvVAPacker& record);
 

@@ -39,7 +39,7 @@ void CqvFDT_PersistXXXImpl::ReadImage(IStream* stream, Trailer trailer) {
     const std::wstring deviceType = ReadStringRecord(stream).value_or(L"");
     CheckDeviceTypeText(deviceType);
     const ParameterBlockFormat format = ReadFormat(stream);
-    const ParameterBlock parameters = ReadParameterBlock(stream, format);
+    const ParameterBlock parameters = ParameterHandler().ReadBlock(stream, format);
 
     const auto channels = Self<IqvFdtChannelContainer4>();
     if (channels) TransferBlock(*channels.Get(), &IqvFdtChannelContainer4::LoadChannels, stream);

@@ -17,12 +17,15 @@ void Detach(const ChannelEntry& entry) noexcept {
     if (const auto channel = Query<IqvFdtMinimalChannel>(entry.object)) channel->Attach(nullptr, nullptr);
 }
 
+// A name is never written missing, and would be saved again as the empty one. Also a minimal channel keeps the data
+// that it came with, though nothing reads them, so that the list is saved as it was found.
 ChannelEntry ReadListRecord(IStream* stream) {
-    ChannelEntry entry{.name = ReadStringRecord(stream).value_or(L"")};
+    const auto name = ReadStringRecord(stream);
+    if (!name) Throw(E_FAIL);
+    ChannelEntry entry{.name = *name};
     entry.classId = ParseClassId(ReadStringRecord(stream).value_or(L""));
     entry.data = ReadStringRecord(stream);
     entry.value = VariantToULong(ReadVariantRecord(stream));
-    if (entry.IsMinimal()) entry.data.reset();
     return entry;
 }
 
@@ -46,13 +49,21 @@ bool ChannelEntry::IsMinimal() const noexcept {
     return classId == CLSID_MinimalChannel;
 }
 
-ChannelSet::ChannelSet() : m_collection(CreateByClassId<IqvFdtChannelCollection>(CLSID_ChannelCollection)) {}
+ChannelSet::ChannelSet(std::vector<CLSID> channelClasses)
+    : m_channelClasses(std::move(channelClasses)),
+      m_collection(CreateByClassId<IqvFdtChannelCollection>(CLSID_ChannelCollection)) {}
 
 ChannelSet::~ChannelSet() {
     std::ranges::for_each(m_entries, Detach);
 }
 
+// A class id comes from a file or another instance, and creating an object runs its code.
+void ChannelSet::RequireChannelClass(const CLSID& classId) const {
+    if (std::ranges::find(m_channelClasses, classId) == m_channelClasses.end()) Throw(E_INVALIDARG);
+}
+
 ChannelEntry ChannelSet::Add(ChannelEntry entry) {
+    RequireChannelClass(entry.classId);
     entry.object = CreateByClassId<IUnknown>(entry.classId);
     Require<IFdtChannel>(entry.object, E_FAIL);
     ThrowIfFailed(m_collection->Add(entry.object.Get(), CFdtVariant(entry.name)));
@@ -79,10 +90,13 @@ std::optional<ChannelEntry> ChannelSet::Find(std::wstring_view name) const {
     return entry == m_entries.end() ? std::nullopt : std::optional(*entry);
 }
 
-std::shared_ptr<ChannelSet> ChannelSet::Read(IStream* stream, IUnknown* dtm) {
-    auto channels = std::make_shared<ChannelSet>();
+std::shared_ptr<ChannelSet> ChannelSet::Read(IStream* stream, IUnknown* dtm, std::vector<CLSID> channelClasses) {
+    std::vector<ChannelEntry> list;
     for (LONG left = Converted(ReadVariantRecord(stream), VT_I4).lVal; left > 0; --left)
-        channels->Add(ReadListRecord(stream));
+        list.push_back(ReadListRecord(stream));
+    auto channels = std::make_shared<ChannelSet>(std::move(channelClasses));
+    for (const ChannelEntry& entry : list) channels->RequireChannelClass(entry.classId);
+    for (ChannelEntry& entry : list) channels->Add(std::move(entry));
 
     for (const ChannelEntry& entry : channels->Entries()) {
         if (entry.IsMinimal())

@@ -12,8 +12,8 @@
 
 // What is stored for a minimal process channel, whose object has no data of its own.
 struct SMinProcChannel final : CqvVAPacker {
-    std::wstring name;
-    std::wstring text;
+    std::optional<std::wstring> name;
+    std::optional<std::wstring> text;
     CFdtVariant first;
     CFdtVariant second;
     CFdtVariant third;
@@ -46,13 +46,14 @@ struct ChannelEntry {
 // A DTM's channel entries, kept in step with the collection object that shows them to the frame.
 class ChannelSet {
 public:
-    // Creates the collection object.
-    ChannelSet();
+    // Creates the collection object. Channel objects are made only of the classes given.
+    explicit ChannelSet(std::vector<CLSID> channelClasses);
     ChannelSet(const ChannelSet&) = delete;
     ChannelSet& operator=(const ChannelSet&) = delete;
     ~ChannelSet();
 
-    // Creates the entry's object. Throws the creation's error, and E_FAIL for an object that is no FDT channel.
+    // Creates the entry's object. Throws E_INVALIDARG for a class that is not given, without creating anything, the
+    // creation's error, and E_FAIL for an object that is no FDT channel.
     ChannelEntry Add(ChannelEntry entry);
     void Remove(const std::wstring& name);
     // Gives a minimal process channel its record, and its object the DTM.
@@ -64,11 +65,15 @@ public:
 
     const ComPtr<IqvFdtChannelCollection>& Collection() const noexcept { return m_collection; }
 
-    // The channel block of a stored data set.
-    static std::shared_ptr<ChannelSet> Read(IStream* stream, IUnknown* dtm);
+    // The channel block of a stored data set. No object is made before the whole list has been read and found to
+    // name given classes only.
+    static std::shared_ptr<ChannelSet> Read(IStream* stream, IUnknown* dtm, std::vector<CLSID> channelClasses);
     static void Write(IStream* stream, const std::vector<ChannelEntry>& entries, bool clearDirty);
 
 private:
+    void RequireChannelClass(const CLSID& classId) const;
+
+    std::vector<CLSID> m_channelClasses;
     ComPtr<IqvFdtChannelCollection> m_collection;
     std::vector<ChannelEntry> m_entries;  // in creation order
 };

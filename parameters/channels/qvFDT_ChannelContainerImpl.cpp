@@ -4,6 +4,7 @@
 
 #include "interfaces/DtmCore.h"
 #include "interfaces/Notifications.h"
+#include "interfaces/VK_6930_FF_Components.h"
 #include "platform/Com.h"
 #include "support/DtmStateOf.h"
 #include "support/StreamRecords.h"
@@ -13,6 +14,11 @@ namespace {
 constexpr ULONG kProbeEvent = 9986;
 
 }  // namespace
+
+// The collection is no channel, and an entry that names it fails; but making one runs none but our own code.
+std::vector<CLSID> CqvFDT_ChannelContainerImpl::ChannelClasses() const {
+    return {CLSID_MinimalChannel, CLSID_ChannelCollection};
+}
 
 DtmState CqvFDT_ChannelContainerImpl::OwnerState() const {
     return DtmStateOf(Require<IqvFdtBaseDTM>(ControllingUnknown()));
@@ -121,7 +127,7 @@ CATCH_AS_HRESULT
 STDMETHODIMP CqvFDT_ChannelContainerImpl::CreateChannelCollection(VARIANT_BOOL* ok) noexcept try {
     RETURN_IF_NULL(ok, E_POINTER);
     *ok = VARIANT_FALSE;
-    const auto channels = std::make_shared<ChannelSet>();
+    const auto channels = std::make_shared<ChannelSet>(ChannelClasses());
     for (const ChannelEntry& earlier : ChannelEntries()) {
         const ChannelEntry entry = channels->Add(earlier);
         if (entry.IsMinimal())
@@ -138,7 +144,7 @@ CATCH_AS_HRESULT
 STDMETHODIMP CqvFDT_ChannelContainerImpl::LoadChannels(IUnknown* stream, VARIANT_BOOL* done) noexcept try {
     RETURN_IF_NULL(done, E_POINTER);
     *done = VARIANT_FALSE;
-    m_channels = ChannelSet::Read(Require<IStream>(stream, E_FAIL).Get(), ControllingUnknown());
+    m_channels = ChannelSet::Read(Require<IStream>(stream, E_FAIL).Get(), ControllingUnknown(), ChannelClasses());
     *done = VARIANT_TRUE;
     return S_OK;
 }

@@ -74,6 +74,10 @@ protected:
     // The container given in IDtm::Environment; null before that.
     virtual ComPtr<IUnknown> ChannelFrame() const = 0;
 
+    // The classes of which channel objects may be made: those that the DTM offers itself, by default the channel
+    // classes that ship with it.
+    virtual std::vector<CLSID> ChannelClasses() const;
+
     // Channels are made from parameters only for a protocol that the DTM can build them for. The positioner has none.
     virtual bool HasProtocolBuilder(const std::wstring& /*protocolId*/) const { return false; }
 

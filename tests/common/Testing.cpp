@@ -66,3 +66,29 @@ PrivateRegistry::~PrivateRegistry() {
     RegOverridePredefKey(m_root, nullptr);
     Attempt([this] { DeleteRegistryKey(HKEY_CURRENT_USER, m_key); });
 }
+
+class RegisteredClass::Factory : public ComObject, public IClassFactory {
+public:
+    using Interfaces = InterfaceTable<IClassFactory>;
+
+    Factory(ComPtr<IUnknown> (*create)(IUnknown* outer), int& creations) : m_create(create), m_creations(creations) {}
+
+    STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** result) override {
+        ++m_creations;
+        return Attempt([&] { ThrowIfFailed(m_create(outer)->QueryInterface(iid, result)); });
+    }
+    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
+
+private:
+    ComPtr<IUnknown> (*m_create)(IUnknown* outer);
+    int& m_creations;  // the class is revoked before this goes
+};
+
+RegisteredClass::RegisteredClass(const CLSID& classId, ComPtr<IUnknown> (*create)(IUnknown* outer))
+    : m_factory(Create<Factory>(create, m_creations)->KeepAlive()) {
+    ThrowIfFailed(CoRegisterClassObject(classId, m_factory.Get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_cookie));
+}
+
+RegisteredClass::~RegisteredClass() {
+    CoRevokeClassObject(m_cookie);
+}

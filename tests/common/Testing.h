@@ -39,5 +39,24 @@ private:
     std::wstring m_key;
 };
 
+// Serves a class to this process alone, for as long as it lives, and counts the objects that it makes. Whatever
+// creates an object by that class id in-process reaches it.
+class RegisteredClass {
+public:
+    RegisteredClass(const CLSID& classId, ComPtr<IUnknown> (*create)(IUnknown* outer));
+    RegisteredClass(const RegisteredClass&) = delete;
+    RegisteredClass& operator=(const RegisteredClass&) = delete;
+    ~RegisteredClass();
+
+    int Creations() const noexcept { return m_creations; }
+
+private:
+    class Factory;
+
+    int m_creations = 0;
+    ComPtr<IUnknown> m_factory;
+    DWORD m_cookie = 0;
+};
+
 // The code that an expression throws; S_OK when it does not.
 #define THROWN_BY(...) Attempt([&] { static_cast<void>(__VA_ARGS__); })

@@ -49,8 +49,6 @@ private:
         const bool described = dtm.As<IDtmParameter>()->GetParameters(nullptr, document.Receive()) == S_OK;
         EXPECT_TRUE(!described || LoadXmlString(document.Text())) << "the parameter document does not parse";
 
-        // A stored value is taken in whatever type it has, and gets its parameter's type with the next save.
-        if (intake.state == dsCREATED) return;
         EXPECT_TRUE(described);
         EXPECT_THAT(Differences(dtm.StoredValues(), loaded.StoredValues()), IsEmpty());
     }

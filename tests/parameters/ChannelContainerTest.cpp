@@ -11,6 +11,9 @@ namespace {
 using testing::ElementsAre;
 
 constexpr wchar_t kOwnClass[] = L"0E0C7A51-6B1D-4C3A-9F0B-5D2E8A7C4410";
+constexpr wchar_t kUnregisteredClass[] = L"0E0C7A51-6B1D-4C3A-9F0B-5D2E8A7C4411";
+// A channel class that is registered, but that the DTM does not offer.
+constexpr wchar_t kForeignClass[] = L"0E0C7A51-6B1D-4C3A-9F0B-5D2E8A7C4412";
 
 // A channel of a class of its own, which stores its parameter text.
 class OwnChannel : public ComObject,
@@ -100,22 +103,19 @@ public:
 
 private:
     ComPtr<IUnknown> ChannelFrame() const override { return frame->KeepAlive(); }
+    // Also one that is not registered.
+    std::vector<CLSID> ChannelClasses() const override {
+        return {CLSID_MinimalChannel, ParseClassId(kOwnClass), CLSID_ChannelCollection,
+                ParseClassId(kUnregisteredClass)};
+    }
     bool HasProtocolBuilder(const std::wstring&) const override { return buildsChannels; }
 };
 
 class Channels : public testing::Test {
 protected:
     Channels() {
-        static const CLSID classId = ParseClassId(kOwnClass);
-        static const ClassEntry classes[] = {{classId, Creator<OwnChannel>}};
-        static const ComServer server{GUID_NULL, classes};
-        ComPtr<IUnknown> factory;
-        ThrowIfFailed(server.GetClassObject(classId, IID_PPV_ARGS(&factory)));
-        ThrowIfFailed(
-            CoRegisterClassObject(classId, factory.Get(), CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_cookie));
         for (const auto& each : {dtm, other}) ThrowIfFailed(each->CreateChannelCollection(&ok));
     }
-    ~Channels() { CoRevokeClassObject(m_cookie); }
 
     std::vector<BYTE> Saved() {
         const auto stream = CreateMemoryStream();
@@ -123,13 +123,12 @@ protected:
         return ContentOf(stream.Get());
     }
 
+    const RegisteredClass own{ParseClassId(kOwnClass), Creator<OwnChannel>};
+    const RegisteredClass foreign{ParseClassId(kForeignClass), Creator<OwnChannel>};
     const Object<ChannelDtm> dtm = Create<ChannelDtm>();
     const Object<ChannelDtm> other = Create<ChannelDtm>();
     const std::wstring minimal = L"Channel_" + dtm->GetResolvedParameterInfo(par::Heartbeat).m_bsStrId;
     VARIANT_BOOL ok = VARIANT_FALSE;
-
-private:
-    DWORD m_cookie = 0;
 };
 
 TEST_F(Channels, AChannelIsRegisteredAsSoonAsTheDtmIsInitialised) {
@@ -150,9 +149,10 @@ TEST_F(Channels, ARefusedAdditionOrRemovalChangesNothing) {
     const std::tuple<const wchar_t*, std::wstring, HRESULT> additions[] = {
         {L"a", kOwnClass, S_OK},
         {L"b", L"no class", CO_E_CLASSSTRING},
-        {L"b", CreateGuidBSTR(), REGDB_E_CLASSNOTREG},
+        {L"b", kUnregisteredClass, REGDB_E_CLASSNOTREG},
         {L"b", GuidToBSTR(CLSID_ChannelCollection), E_FAIL},
-        {L"b", GuidToBSTR(CLSID_MinimalChannel), E_UNEXPECTED}};
+        {L"b", GuidToBSTR(CLSID_MinimalChannel), E_UNEXPECTED},
+        {L"b", kForeignClass, E_INVALIDARG}};
     for (const auto& [name, classId, result] : additions) {
         EXPECT_EQ(dtm->AddChannelByName(Bstr(name), Bstr(classId), &ok), result) << classId;
         EXPECT_FALSE(ok);
@@ -170,6 +170,28 @@ TEST_F(Channels, ARefusedAdditionOrRemovalChangesNothing) {
     dtm->RemoveChannel(Bstr(L"a"), &ok);
     EXPECT_THAT(dtm->Names(), ElementsAre(minimal));
     EXPECT_EQ(THROWN_BY(dtm->Channel(L"a")), E_INVALIDARG);
+}
+
+TEST_F(Channels, NoObjectIsMadeOfAClassThatTheDtmDoesNotOffer) {
+    const auto entry = [](const wchar_t* name, const wchar_t* classId) {
+        return ChannelEntry{
+            .name = name, .classId = ParseClassId(classId), .object = Create<OwnChannel>()->KeepAlive()};
+    };
+    const auto block = CreateMemoryStream();
+    ChannelSet::Write(block.Get(), {entry(L"mine", kOwnClass), entry(L"theirs", kForeignClass)}, /*clearDirty=*/true);
+    other->Add(L"earlier");
+    const int made = own.Creations();
+    EXPECT_EQ(other->LoadChannels(CreateMemoryStream(ContentOf(block.Get())).Get(), &ok), E_INVALIDARG);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(own.Creations(), made) << "nothing is made before the whole list has been checked";
+    EXPECT_THAT(other->Names(), ElementsAre(L"earlier"));
+
+    EXPECT_EQ(dtm->AddChannelByName(Bstr(L"theirs"), Bstr(kForeignClass), &ok), E_INVALIDARG);
+    const std::wstring document =
+        L"<ChannelCollection><Channel name='theirs' clsid='" + std::wstring(kForeignClass) + L"'/></ChannelCollection>";
+    EXPECT_EQ(dtm->ReadChannelCollection(Bstr(document)), S_OK);
+    EXPECT_THAT(dtm->Names(), ElementsAre());
+    EXPECT_EQ(foreign.Creations(), 0);
 }
 
 TEST_F(Channels, TheFrameReachesThemByPositionAndByEnumeration) {

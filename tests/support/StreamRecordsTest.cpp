@@ -40,7 +40,6 @@ TEST(StreamRecords, ValuesKeepTheirBytesInBothDirections) {
         {kArray, MakeTextArray(texts), L"0820 02000000 04000000 4100 0000 02000000 0000"},
         {kArray, MakeVariantArray({false, MakeVariantArray({BYTE{1}})}),
          L"0C20 02000000 0B00 0000 0C20 01000000 1100 01"},
-        {kArray, static_cast<IUnknown*>(nullptr), L"0D00 00000000000000000000000000000000"},
     };
     for (const auto& [encoding, value, stored] : cases) {
         SCOPED_TRACE(Describe(value));
@@ -51,16 +50,15 @@ TEST(StreamRecords, ValuesKeepTheirBytesInBothDirections) {
     }
 }
 
-TEST(StreamRecords, AnObjectInAnArrayRecordPersistsItself) {
-    ComPtr<IMoniker> original;
-    ThrowIfFailed(CreateItemMoniker(L"!", L"item", &original));
-    const auto stream = CreateMemoryStream();
-    WriteArrayVariantRecord(stream.Get(), MakeVariantArray({original.Get(), 7L}));
-
-    const CFdtVariant read = ReadArrayVariantRecord(CreateMemoryStream(ContentOf(stream.Get())).Get());
-    ASSERT_EQ(VariantsOf(read).size(), 2u);
-    EXPECT_EQ(original->IsEqual(Query<IMoniker>(VariantsOf(read)[0].punkVal).Get()), S_OK);
-    EXPECT_EQ(Describe(VariantsOf(read)[1]), "I4 7");
+TEST(StreamRecords, NoRecordHoldsAnObject) {
+    ComPtr<IMoniker> object;
+    ThrowIfFailed(CreateItemMoniker(L"!", L"item", &object));
+    const std::pair<Encoding, Variant> cases[] = {{kPlain, object.Get()},
+                                                  {kExtended, object.Get()},
+                                                  {kArray, object.Get()},
+                                                  {kArray, MakeVariantArray({7L, object.Get()})}};
+    for (const auto& [encoding, value] : cases)
+        EXPECT_EQ(THROWN_BY(encoding.write(CreateMemoryStream().Get(), value)), DISP_E_BADVARTYPE) << Describe(value);
 }
 
 TEST(StreamRecords, ARefusedStringLeavesThePositionWhereItBegan) {
@@ -100,7 +98,11 @@ TEST(StreamRecords, AHostileRecordIsRefusedWithoutCreatingOrAllocating) {
         {kArray, L"0520 FFFFFFFF 00", E_FAIL},
         {kArray, L"0C20 FFFFFF7F 1100 01", E_FAIL},
         {kArray, L"0E20 01000000", E_INVALIDARG},
-        {kArray, L"0D20 01000000 0300 00000000", E_INVALIDARG},
+        {kArray, L"0D20 01000000 0D00" + stdPicture, DISP_E_BADVARTYPE},
+        {kArray, L"0C20 02000000 0300 07000000 0900" + stdPicture, DISP_E_BADVARTYPE},
+        {kArray, L"0D00 00000000000000000000000000000000", DISP_E_BADVARTYPE},
+        {kPlain, L"0000 00000000", E_FAIL},  // a missing text, which only a VT_BSTR can have
+        {kExtended, L"1120 00000000", E_FAIL},
         {kArray, bottomless + L"1100 01", E_FAIL},
     };
     for (const auto& [encoding, stored, error] : cases)

@@ -186,14 +186,41 @@ TEST(PackedRecords, UnpackOnlyTheirExactTypes) {
     EXPECT_EQ(THROWN_BY(UnpackParamUpdateInfoList(MakeVariantArray({1L}))), E_FAIL);
 }
 
-TEST(PackedRecords, ANestedRecordOfTheWrongTypeIsSkipped) {
+TEST(PackedRecords, ANestedRecordThatDoesNotUnpackFailsTheWholeRecord) {
     struct Outer final : CqvVAPacker {
         SParamUpdateInfo inner{1, 2};
         BYTE after = 3;
         bool Serialize(PackedFields& fields) override { return fields.Exchange(inner, after); }
     } outer;
-    EXPECT_TRUE(outer.Unpack(MakeVariantArray({L"no record", BYTE{9}})));
-    EXPECT_EQ(Describe(outer.Pack()), "[[UI4 1, UI4 2], UI1 9]");
+    EXPECT_EQ(Describe(outer.Pack()), "[[UI4 1, UI4 2], UI1 3]");
+    for (const Variant& inner : {Variant(L"no record"), MakeVariantArray({7UL, L"no period"})}) {
+        EXPECT_FALSE(outer.Unpack(MakeVariantArray({inner, BYTE{9}}))) << Describe(inner);
+        EXPECT_EQ(outer.after, 3);
+    }
+    EXPECT_TRUE(outer.Unpack(MakeVariantArray({MakeVariantArray({7UL, 8UL}), BYTE{9}})));
+    EXPECT_EQ(Describe(outer.Pack()), "[[UI4 7, UI4 8], UI1 9]");
+}
+
+TEST(PackedRecords, AMissingTextStaysApartFromAnEmptyOne) {
+    struct Texts final : CqvVAPacker {
+        std::optional<std::wstring> missing, empty = L"", text = L"A";
+        bool Serialize(PackedFields& fields) override { return fields.Exchange(missing, empty, text); }
+    } texts;
+    const CFdtVariant packed = texts.Pack();
+    const auto elements = VariantsOf(packed);
+    ASSERT_EQ(elements.size(), 3u);
+    EXPECT_EQ(elements[0].vt, VT_BSTR);
+    EXPECT_EQ(elements[0].bstrVal, nullptr);
+    ASSERT_NE(elements[1].bstrVal, nullptr);
+    EXPECT_EQ(SysStringLen(elements[1].bstrVal), 0u);
+
+    Texts unpacked;
+    unpacked.missing = L"old";
+    unpacked.empty = std::nullopt;
+    ASSERT_TRUE(unpacked.Unpack(packed));
+    EXPECT_EQ(unpacked.missing, std::nullopt);
+    EXPECT_EQ(unpacked.empty, L"");
+    EXPECT_EQ(unpacked.text, L"A");
 }
 
 }  // namespace

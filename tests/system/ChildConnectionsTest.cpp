@@ -7,12 +7,11 @@ namespace {
 
 TEST(ChildConnections, EndOnlyWhenTheUserAgrees) {
     const auto channel = Create<BusyChannel>();
-    const CLSID classId = NewGuid();
-    const StandInClass channelClass(classId, channel->ControllingUnknown());
+    const StandInClass channelClass = StandInChannelClass(channel->ControllingUnknown());
     DtmUnderTest dtm;
     dtm.SetUpNew();
     VARIANT_BOOL ok = VARIANT_FALSE;
-    dtm.As<IqvFdtChannelManagement>()->AddChannelByName(Bstr(L"Child"), Bstr(GuidToBSTR(classId)), &ok);
+    dtm.As<IqvFdtChannelManagement>()->AddChannelByName(Bstr(L"Child"), Bstr(GuidToBSTR(CLSID_ChannelCollection)), &ok);
     ASSERT_TRUE(ok);
     dtm.Connect();
 

@@ -83,11 +83,11 @@ public:
 
 TEST(LifeCycle, OnlyADataSetThatWasLoadedIsAnnouncedAsLoaded) {
     const auto channel = Create<ListeningChannel>();
-    const CLSID classId = NewGuid();
-    const StandInClass channelClass(classId, channel->ControllingUnknown());
+    const StandInClass channelClass = StandInChannelClass(channel->ControllingUnknown());
     const auto addChannel = [&](const HostedDtm& dtm) {
         VARIANT_BOOL ok = VARIANT_FALSE;
-        dtm.As<IqvFdtChannelManagement>()->AddChannelByName(Bstr(L"Listener"), Bstr(GuidToBSTR(classId)), &ok);
+        dtm.As<IqvFdtChannelManagement>()->AddChannelByName(Bstr(L"Listener"),
+                                                            Bstr(GuidToBSTR(CLSID_ChannelCollection)), &ok);
         ASSERT_TRUE(ok);
     };
 

@@ -3,13 +3,18 @@
 #include "interfaces/ChannelObjects.h"
 #include "interfaces/Controls.h"
 #include "interfaces/Notifications.h"
+#include "interfaces/VK_6930_FF_Components.h"
 #include "tests/common/Testing.h"
 
-// While it lives, whoever creates the class in this apartment gets the given object.
+// While it lives, whoever creates the class in this apartment gets the given object; or, when it asks for the
+// interface passed on, an object of the class itself.
 class StandInClass {
 public:
-    StandInClass(REFCLSID classId, IUnknown* object) {
-        ThrowIfFailed(CoRegisterClassObject(classId, Create<Factory>(object)->ControllingUnknown(),
+    StandInClass(REFCLSID classId, IUnknown* object, REFIID passedOn = GUID_NULL) {
+        ComPtr<IClassFactory> real;
+        if (passedOn != GUID_NULL)
+            ThrowIfFailed(CoGetClassObject(classId, CLSCTX_INPROC_SERVER, nullptr, IID_PPV_ARGS(&real)));
+        ThrowIfFailed(CoRegisterClassObject(classId, Create<Factory>(object, real, passedOn)->ControllingUnknown(),
                                             CLSCTX_INPROC_SERVER, REGCLS_MULTIPLEUSE, &m_cookie));
     }
     StandInClass(const StandInClass&) = delete;
@@ -20,18 +25,28 @@ private:
     class Factory : public ComObject, public IClassFactory {
     public:
         using Interfaces = InterfaceTable<IClassFactory>;
-        explicit Factory(IUnknown* object) : m_object(object) {}
-        STDMETHODIMP CreateInstance(IUnknown*, REFIID iid, void** result) noexcept override {
+        Factory(IUnknown* object, ComPtr<IClassFactory> real, REFIID passedOn)
+            : m_object(object), m_real(std::move(real)), m_passedOn(passedOn) {}
+        STDMETHODIMP CreateInstance(IUnknown* outer, REFIID iid, void** result) noexcept override {
+            if (m_real && iid == m_passedOn) return m_real->CreateInstance(outer, iid, result);
             return m_object->QueryInterface(iid, result);
         }
         STDMETHODIMP LockServer(BOOL) noexcept override { return S_OK; }
 
     private:
         ComPtr<IUnknown> m_object;
+        ComPtr<IClassFactory> m_real;
+        IID m_passedOn;
     };
 
     DWORD m_cookie = 0;
 };
+
+// The DTM makes channel objects only of the classes that ship with it, so a channel of the tests' own stands in for
+// the channel collection's class, where a channel is asked of it. The DTM still gets its collection from that class.
+inline StandInClass StandInChannelClass(IUnknown* channel) {
+    return StandInClass(CLSID_ChannelCollection, channel, __uuidof(IqvFdtChannelCollection));
+}
 
 // A control that writes down what the DTM tells it.
 class StandInControl : public ComObject, public Dual<IqvFdtActiveX4>, public Dual<IqvFdtActiveXInfo> {
@@ -79,7 +94,6 @@ private:
     }
 };
 
-// A channel object without child DTMs, which takes whatever the DTM tells it.
 class StandInChannel : public ComObject, public Dual<IFdtChannel>, public Dual<IqvFdtChannel> {
 public:
     using Interfaces = InterfaceTable<IFdtChannel, IqvFdtChannel, Via<IDispatch, IFdtChannel>>;

@@ -88,6 +88,37 @@ Bytes Records(std::initializer_list<Variant> values) {
     return ContentOf(stream.Get());
 }
 
+Bytes ArrayRecord(const Variant& value) {
+    const auto stream = CreateMemoryStream();
+    WriteArrayVariantRecord(stream.Get(), value);
+    return ContentOf(stream.Get());
+}
+
+struct StoredChannel {
+    std::wstring name;
+    CLSID classId;
+    std::optional<std::wstring> data;
+    Bytes item;  // of a minimal channel, its record
+};
+
+// The image with these channels in place of none.
+Bytes WithChannels(const Bytes& image, std::initializer_list<StoredChannel> channels) {
+    const size_t noChannelsStateAndTrailer = 6 + 6 + 4;
+    const auto stream = CreateMemoryStream(std::span(image).first(image.size() - noChannelsStateAndTrailer));
+    stream->Seek({}, STREAM_SEEK_END, nullptr);
+    WriteVariantRecord(stream.Get(), Variant(static_cast<LONG>(channels.size())));
+    for (const StoredChannel& channel : channels) {
+        WriteStringRecord(stream.Get(), channel.name);
+        WriteStringRecord(stream.Get(), GuidToBSTR(channel.classId));
+        WriteStringRecord(stream.Get(), channel.data);
+        WriteVariantRecord(stream.Get(), Variant(ULONG{par::KP}));
+    }
+    for (const StoredChannel& channel : channels) stream->Write(channel.item.data(), channel.item.size(), nullptr);
+    WriteVariantRecord(stream.Get(), Variant(0UL));
+    WriteULong(stream.Get(), 0x0A00);
+    return ContentOf(stream.Get());
+}
+
 HRESULT LoadInto(const DtmUnderTest& dtm, std::span<const BYTE> image) {
     return dtm.As<IPersistStreamInit>()->Load(CreateMemoryStream(image).Get());
 }
@@ -187,6 +218,71 @@ TEST_F(Storage, ACutOrForeignImageIsRefusedAndLeavesNothingBehind) {
     EXPECT_EQ(other.State(), dsCREATED);
     other.SetUpNew();
     EXPECT_EQ(other.Value(par::KP), untouched);
+}
+
+TEST_F(Storage, NoObjectIsMadeOfAClassThatAnImageNamesOtherThanTheDtmsOwnChannel) {
+    static const CLSID named = {0x5D7A40B2, 0x7C0E, 0x4E55, {0x9A, 0x57, 0x1B, 0x0F, 0x7C, 0x3D, 0x2E, 0x61}};
+    const RegisteredClass registered(named, [](IUnknown*) { return Create<PropertyBag>()->KeepAlive(); });
+    dtm.SetValue(par::KP, 77L);
+    const Bytes bytes = dtm.Save();
+    const std::string untouched = other.Value(par::KP);
+
+    // Six elements, of which the first is an object of that class.
+    const Bytes objectInRecord = HexBSTRToBytes(
+                                     L"0C2006000000"
+                                     L"0D00"
+                                     L"B2407A5D0E7C554E9A571B0F7C3D2E61")
+                                     .value();
+    const Bytes minimal = ArrayRecord(MakeVariantArray({L"", L"", L"AO", L"", L"", false}));
+    const Bytes images[] = {
+        WithChannels(bytes, {{L"AO", named, std::nullopt, {}}}),
+        WithChannels(bytes, {{L"AO", CLSID_MinimalChannel, std::nullopt, minimal}, {L"AI", named, std::nullopt, {}}}),
+        WithChannels(bytes, {{L"AO", CLSID_MinimalChannel, std::nullopt, objectInRecord}}),
+    };
+    for (const Bytes& image : images) EXPECT_EQ(LoadInto(other, image), S_FALSE) << &image - images;
+    EXPECT_EQ(registered.Creations(), 0);
+    EXPECT_EQ(other.State(), dsCREATED);
+    other.SetUpNew();
+    EXPECT_EQ(other.Value(par::KP), untouched);
+
+    DtmUnderTest copy;
+    copy.SetUpStored(WithChannels(bytes, {{L"AO", CLSID_MinimalChannel, std::nullopt, minimal}}));
+    EXPECT_EQ(copy.Value(par::KP), "UI2 77");
+}
+
+// The frame stores what it was given, and another instance must be able to describe it.
+TEST_F(Storage, AStoredValueTakesItsParametersTypeOrTheImageIsRefused) {
+    Image image(dtm.Save());
+    const ULONG flags = PARAM_OFFLINE_WRITE;
+    image.rest = Records({2L, ULONG{par::Tag}, 5L, flags, {}, ULONG{par::KP}, 7.0, flags, {}, 0L, 0UL});
+    DtmUnderTest copy;
+    copy.SetUpStored(image.Assembled());
+    EXPECT_EQ(copy.Value(par::Tag), "BSTR 5");
+    EXPECT_EQ(copy.Value(par::KP), "UI2 7");
+    Bstr document;
+    EXPECT_EQ(copy.As<IDtmParameter>()->GetParameters(nullptr, document.Receive()), S_OK);
+
+    for (const Variant& kp : {Variant(L"seven"), Variant(70000L)}) {
+        image.rest = Records({2L, ULONG{par::Tag}, L"B", flags, {}, ULONG{par::KP}, kp, flags, {}, 0L, 0UL});
+        EXPECT_EQ(LoadInto(other, image.Assembled()), S_FALSE) << Describe(kp);
+    }
+    other.SetUpNew();
+    EXPECT_EQ(other.Value(par::Tag), dtm.Value(par::Tag));
+}
+
+TEST_F(Storage, AnImageKeepsItsEmptyAndItsMissingTextsApart) {
+    const Variant missing = static_cast<const wchar_t*>(nullptr);
+    const Bytes stored = dtm.Save();
+    const Bytes image = WithChannels(
+        stored,
+        {{L"AO", CLSID_MinimalChannel, L"", ArrayRecord(MakeVariantArray({L"", missing, L"AO", missing, 1L, true}))},
+         {L"AI", CLSID_MinimalChannel, std::nullopt,
+          ArrayRecord(MakeVariantArray({missing, L"", missing, L"", 2L, false}))}});
+    const size_t channelsStateAndTrailer = image.size() - (stored.size() - 16);
+    const std::string channels = ToAnsi(BytesToHexBSTR(std::span(image).last(channelsStateAndTrailer)));
+    ASSERT_NE(channels.find("080000000000"), channels.npos) << "a missing text";
+    other.SetUpStored(image);
+    EXPECT_THAT(ToAnsi(BytesToHexBSTR(other.Save())), EndsWith(channels));
 }
 
 TEST_F(Storage, TheVersionTextSaysHowManyItemsARecordHas) {
