@@ -124,7 +124,8 @@ protected:
     KeepAliveAtRelease() {
         dtm.SetUpNew();
         VARIANT_BOOL ok = VARIANT_FALSE;
-        dtm.As<IqvFdtChannelManagement>()->AddChannelByName(Bstr(L"Child"), Bstr(GuidToBSTR(childClassId)), &ok);
+        dtm.As<IqvFdtChannelManagement>()->AddChannelByName(Bstr(L"Child"), Bstr(GuidToBSTR(CLSID_ChannelCollection)),
+                                                            &ok);
         EXPECT_TRUE(ok);
     }
     ~KeepAliveAtRelease() override { AnswerTheQuestion(L"buttonYes"); }
@@ -139,8 +140,7 @@ protected:
     size_t KeepAliveReads() const { return dtm.channel->Traffic("read 413.0").size(); }
 
     const Object<BusyChannel> child = Create<BusyChannel>();
-    const CLSID childClassId = NewGuid();
-    const StandInClass childClass{childClassId, child->ControllingUnknown()};
+    const StandInClass childClass = StandInChannelClass(child->ControllingUnknown());
     DtmUnderTest dtm;
 };
 
