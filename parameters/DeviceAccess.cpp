@@ -119,3 +119,11 @@ void CqvFDT_ParameterHandlerImpl::StoreDeviceValue(ParameterId id, const VARIANT
     ThrowIfFailed(m_controls.NotifyValueChange(id, typed, ValueSource::Device));
     ThrowIfFailed(EvaluateExpression(id, ValueSource::Device));
 }
+
+// Leaves the parameter as one that has never been read, so that no control shows the old value as the device's.
+void CqvFDT_ParameterHandlerImpl::ForgetDeviceValue(ParameterId id) {
+    const ULONG flags = GetFlags(id);
+    if (GetDeviceValue(id).IsEmpty() && (flags & PARAM_DEVICE_ERROR)) return;
+    SetMember(id, PARINFO_DEVICE_VALUE, {});
+    SetParameterFlags(id, flags | PARAM_DEVICE_ERROR);
+}

@@ -164,7 +164,10 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::SetInfo(VARIANT id, VARIANT mask, VARI
     const ParameterId parameter = VariantToULong(id);
     if (mask.vt == VT_BSTR) return SetPrivateProperty(parameter, TextOf(mask.bstrVal), value);
 
-    if (const ULONG member = VariantToULong(mask); member != PARINFO_EXISTS)
+    const ULONG member = VariantToULong(mask);
+    if (member == PARINFO_DEVICE_VALUE && value.vt == VT_EMPTY)
+        ForgetDeviceValue(parameter);
+    else if (member != PARINFO_EXISTS)
         m_parameters.SetMember(parameter, member, value);
     return S_OK;
 }

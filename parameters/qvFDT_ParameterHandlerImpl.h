@@ -177,6 +177,7 @@ private:
     HRESULT ReadThrough(const VARIANT& id, VARIANT_BOOL* done);
     bool StoreInsteadOfWriting(ParameterId id, const VARIANT& value, bool pending);
     void StoreDeviceValue(ParameterId id, const VARIANT& value);
+    void ForgetDeviceValue(ParameterId id);
 
     // GroupTransfer.cpp
     CFdtVariant TransferList(const wchar_t* name, ULONG access);

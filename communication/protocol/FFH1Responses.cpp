@@ -76,6 +76,11 @@ void CqvFDT_FFH1ProtocolImpl::HandleMissingResponse(const VARIANT& key) {
     const FFH1TransactRequestInfo request = UnpackRequest(key);
     ReportFailure(request.requestKey, request.requestValue,
                   ParameterError(request.requestKey, L"No response from the device!"), ContextOf(request.Code()));
+    // As with a short answer, the value of an earlier read would pass for this one's. A write leaves the values as
+    // they were: nothing has been learnt of the device.
+    if (request.Code() != ServiceCode::FmsReadRequest) return;
+    if (const auto record = FindRecord(request.requestKey))
+        for (const SParameterAddress& member : record->members) Attempt([&] { ForgetDeviceValue(member.id); });
 }
 
 void CqvFDT_FFH1ProtocolImpl::DistributeReadResponse(const VARIANT& id, const VARIANT& bytes) {

@@ -202,6 +202,7 @@ TEST_P(Connection, AnUnansweredRequestThatNobodyWaitsForFailsAfterItsTime) {
     bool late = false;
     channel->onAnswered = [&](const BusRequest&) { late = true; };
     const CFdtVariant id(par::KP);
+    ASSERT_EQ(client.ReadParameterSync(id, &ok), S_OK);
     for (const bool write : {false, true}) {
         SCOPED_TRACE(write ? "write" : "read");
         dtm->traces.clear();
@@ -217,9 +218,11 @@ TEST_P(Connection, AnUnansweredRequestThatNobodyWaitsForFailsAfterItsTime) {
         EXPECT_THAT(dtm->traces, ElementsAre(AllOf(HasSubstr(L"No response from the device"),
                                                    HasSubstr(write ? L"WriteRequest" : L"ReadRequest"),
                                                    HasSubstr(L"Index=550, SubIndex=1"))));
-        // The answer that comes after all finds nothing to answer.
+        // The answer that comes after all finds nothing to answer. What an earlier read gave no longer passes for the
+        // device's value, while a write leaves it as it was.
         ASSERT_TRUE(Eventually([&] { return late; }));
-        EXPECT_EQ(Describe(dtm->GetDeviceValue(par::KP)), before);
+        EXPECT_EQ(Describe(dtm->GetDeviceValue(par::KP)), write ? before : "EMPTY");
+        EXPECT_TRUE(Flags(par::KP) & PARAM_DEVICE_ERROR);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "parameters/ParameterIds.h"
+#include "platform/Scope.h"
 #include "tests/system/PageFixture.h"
 
 namespace {
@@ -6,6 +7,8 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
+using testing::StartsWith;
 
 namespace mode {
 constexpr int kActual = 3037, kToggle = 3021, kControl = 3017, kToggleControl = 3053;
@@ -138,6 +141,37 @@ TEST_F(ValveControlPages, AnOutputOpensOnlyOnFreshModesAndAgainAfterItsBlockHasL
     device.Set({od::AnalogMode, od::kTarget}, kManual);
     Click(position::kOpenControl);
     EXPECT_TRUE(IsEnabled(position::kOutput));
+}
+
+// A new mode of the analog block has its output read again. An earlier read's value must not pass for the answer that
+// never came, and the answer that comes too late finds nothing waiting for it.
+TEST_F(ValveControlPages, AnOutputWhoseReadGoesUnansweredShowsThatItHasNoDeviceValue) {
+    OpenSettled(L"Position Control");
+    ASSERT_THAT(dtm.DeviceValue(par::AOOutValue), StartsWith("R4 "));
+    EXPECT_THAT(Text(position::kOutput), Not(IsEmpty()));
+    EXPECT_EQ(Marker(position::kOutput) + Marker(position::kQuality), L"");
+
+    std::optional<ULONGLONG> asked;
+    int answered = 0;
+    const ScopedValue late(dtm.channel->faultOf, [&](const BusRequest& request) {
+        if (!request.Text().starts_with("read 619.")) return BusFault::None;
+        asked = asked.value_or(GetTickCount64());
+        return BusFault::Late;
+    });
+    const ScopedValue counted(dtm.channel->onAnswered,
+                              [&](const BusRequest& request) { answered += request.Text().starts_with("read 619."); });
+    device.Set({od::AnalogMode, od::kTarget}, kManual);
+
+    const auto marked = [&] { return Marker(position::kOutput) + Marker(position::kQuality) == L"??"; };
+    ASSERT_TRUE(Eventually(marked, 15000));
+    ASSERT_TRUE(asked);
+    EXPECT_GE(GetTickCount64() - *asked, 4900u);
+    EXPECT_EQ(dtm.DeviceValue(par::AOOutValue), "EMPTY");
+
+    ASSERT_TRUE(Eventually([&] { return answered == 2; }));
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(dtm.DeviceValue(par::AOOutValue), "EMPTY");
+    EXPECT_THAT(dtm.TakeMessages(), IsEmpty());
 }
 
 TEST_F(ValveControlPages, ADiscreteModeReachesAllThreeBlocksAndOpensTheirOutputs) {
