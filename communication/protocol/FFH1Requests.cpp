@@ -4,7 +4,7 @@
 #include "communication/records/Envelopes.h"
 #include "communication/records/FmsRequests.h"
 #include "support/VariantConversion.h"
-#include "support/xml/XmlQuery.h"
+#include "support/xml/XmlDocument.h"
 
 namespace {
 
@@ -39,9 +39,9 @@ auto CqvFDT_FFH1ProtocolImpl::GetFmsAddress(const std::wstring& address) -> FmsA
     if (const auto known = m_fmsAddresses.find(address); known != m_fmsAddresses.end()) return known->second;
     const XmlDocument document = LoadXmlString(address);
     if (!document) Throw(E_POINTER);
-    // An empty subIndex attribute reads as 0, which addresses the whole object.
-    const FmsAddress parsed{GetXmlValueUI4(document, L"//@index"), GetXmlValueUI4Opt(document, L"//@subIndex")};
-    return m_fmsAddresses[address] = parsed;
+    const auto parsed = ReadFmsAddress(document);
+    if (!parsed) Throw(E_FAIL);
+    return m_fmsAddresses[address] = *parsed;
 }
 
 template <class Service>

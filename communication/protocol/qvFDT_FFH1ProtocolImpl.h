@@ -1,12 +1,12 @@
 #pragma once
 
 #include <map>
-#include <optional>
 #include <span>
 #include <string>
 
 #include "communication/protocol/qvFDT_BaseProtocolImpl.h"
 #include "interfaces/Fdt.h"
+#include "parameters/FmsAddress.h"
 
 class FFH1TransactRequestInfo;
 
@@ -32,10 +32,6 @@ public:
     void SetBusInformation(IUnknown* parameterDocument) override;
 
 private:
-    struct FmsAddress {
-        ULONG index = 0;
-        std::optional<ULONG> subIndex;
-    };
     FmsAddress GetFmsAddress(const std::wstring& address);
 
     template <class Service>

@@ -4,10 +4,10 @@
 #include "interfaces/DtmCore.h"
 #include "interfaces/DtmServices.h"
 #include "interfaces/DtmState.h"
+#include "parameters/FmsAddress.h"
 #include "platform/Com.h"
 #include "support/Enumerations.h"
 #include "support/VariantConversion.h"
-#include "support/xml/XmlQuery.h"
 
 CFdtVariant DtmAccess::Info(ULONG id, ParameterMember member) const {
     CFdtVariant value;
@@ -69,11 +69,9 @@ std::wstring DtmAccess::GetParameterName(ULONG id) const {
 std::optional<std::wstring> DtmAccess::GetDeviceAddress(ULONG id) const {
     const CFdtVariant address = Info(id, PARINFO_ADDRESS);
     if (address.vt != VT_BSTR) return std::nullopt;
-    const XmlNode place = SelectNode(LoadXmlString(TextOf(address.bstrVal)), L"AddressInformation/*/FFFmsAddress");
-    const auto index = GetXmlValueUI2Opt(place, L"@index");
-    if (!index) return std::nullopt;
-    const auto subIndex = GetXmlValueBSTROpt(place, L"@subIndex").value_or(L"");
-    return FormatBSTR(L"%u.%s", *index, subIndex.empty() ? L"0" : subIndex.c_str());
+    const auto place = ReadFmsAddress(LoadXmlString(TextOf(address.bstrVal)));
+    if (!place) return std::nullopt;
+    return FormatBSTR(L"%lu.%lu", place->index, place->subIndex.value_or(0));
 }
 
 CFdtVariant DtmAccess::GetParameterValue(ULONG id) const {
