@@ -44,8 +44,8 @@ ChannelRequest::ResponseHandler CqvFDT_BaseConnectionImpl::Distribution(const VA
 
 HRESULT CqvFDT_BaseConnectionImpl::PostParameterRequest(const ProtocolRequest& request, VARIANT_BOOL* sent) {
     // Nobody waits for the answer, so the parameter model must hear that none came, as it hears of any other failure.
-    const auto onEnd = [this, key = request.key](HRESULT result) {
-        if (result == E_ABORT) HoldSite()->protocol->HandleMissingResponse(key);
+    const auto onEnd = [this, key = request.key, before = HoldSite()->protocol->LastAnswer()](HRESULT result) {
+        if (result == E_ABORT) HoldSite()->protocol->HandleMissingResponse(key, before);
     };
     return PostTransaction(request.document, Distribution(request.key), kRequestTimeoutMs, onEnd) ? Answer(sent, true)
                                                                                                   : E_FAIL;

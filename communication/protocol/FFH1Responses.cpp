@@ -32,8 +32,7 @@ const wchar_t* ContextOf(ServiceCode request) noexcept {
 
 }  // namespace
 
-TransactionAnswer CqvFDT_FFH1ProtocolImpl::ReadAnswer(const FFH1TransactRequestInfo& request,
-                                                      const std::wstring& xml) const {
+TransactionAnswer CqvFDT_FFH1ProtocolImpl::ReadAnswer(const FFH1TransactRequestInfo& request, const std::wstring& xml) {
     if (!IsInitialized()) Throw(E_UNEXPECTED);
     const XmlDocument document = LoadXmlString(xml);
     if (!document) Throw(E_FAIL);
@@ -53,6 +52,7 @@ TransactionAnswer CqvFDT_FFH1ProtocolImpl::ReadAnswer(const FFH1TransactRequestI
         answer.errorText = ParameterError(request.requestKey, L"Unknown response type!");
     }
     answer.ok = answer.errorText.empty();
+    if (answer.ok) m_answers.Count();
     return answer;
 }
 
@@ -72,15 +72,17 @@ void CqvFDT_FFH1ProtocolImpl::HandleTransactionResponse(const VARIANT& key, cons
     }
 }
 
-void CqvFDT_FFH1ProtocolImpl::HandleMissingResponse(const VARIANT& key) {
+void CqvFDT_FFH1ProtocolImpl::HandleMissingResponse(const VARIANT& key, AnswerLog::Number lastAnswerBefore) {
     const FFH1TransactRequestInfo request = UnpackRequest(key);
     ReportFailure(request.requestKey, request.requestValue,
                   ParameterError(request.requestKey, L"No response from the device!"), ContextOf(request.Code()));
-    // As with a short answer, the value of an earlier read would pass for this one's. A write leaves the values as
-    // they were: nothing has been learnt of the device.
+    // As with a short answer, the value of an earlier read would pass for this one's; but not one that another request
+    // of the record, sent later, has brought meanwhile. A write leaves the values as they were: nothing has been learnt
+    // of the device.
     if (request.Code() != ServiceCode::FmsReadRequest) return;
     if (const auto record = FindRecord(request.requestKey))
-        for (const SParameterAddress& member : record->members) Attempt([&] { ForgetDeviceValue(member.id); });
+        for (const SParameterAddress& member : record->members)
+            if (!m_answers.BroughtAfter(member.id, lastAnswerBefore)) Attempt([&] { ForgetDeviceValue(member.id); });
 }
 
 void CqvFDT_FFH1ProtocolImpl::DistributeReadResponse(const VARIANT& id, const VARIANT& bytes) {
@@ -118,8 +120,9 @@ void CqvFDT_FFH1ProtocolImpl::HandleWriteResponse(const VARIANT& id, const VARIA
     }
 }
 
-void CqvFDT_FFH1ProtocolImpl::ReportValue(ULONG id, const VARIANT& value) const {
+void CqvFDT_FFH1ProtocolImpl::ReportValue(ULONG id, const VARIANT& value) {
     ThrowIfFailed(Handler(E_UNEXPECTED)->SetDeviceParameterResult(VARIANT_TRUE, CFdtVariant(id), value, nullptr));
+    m_answers.Brought(id);
 }
 
 void CqvFDT_FFH1ProtocolImpl::ReportFailure(const VARIANT& id, const VARIANT& value, const std::wstring& text,

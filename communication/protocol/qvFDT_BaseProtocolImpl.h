@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "communication/protocol/AddressTable.h"
+#include "communication/protocol/AnswerLog.h"
 #include "interfaces/Parameters.h"
 #include "platform/ComPtr.h"
 #include "platform/Text.h"
@@ -77,8 +78,12 @@ public:
 
     // Reports the values or the failure to the parameter model, which may pump messages. Throws for a failure.
     virtual void HandleTransactionResponse(const VARIANT& key, const std::wstring& xml) = 0;
-    // Reports to the parameter model that the request was given up unanswered. May pump messages.
-    virtual void HandleMissingResponse(const VARIANT& key) = 0;
+    // Reports to the parameter model that the request was given up unanswered, and takes back no value that came with
+    // an answer after lastAnswerBefore, the last one before the request was sent. May pump messages.
+    virtual void HandleMissingResponse(const VARIANT& key, AnswerLog::Number lastAnswerBefore) = 0;
+
+    // The last answer in which the device did what was asked, of all that the protocol has read.
+    AnswerLog::Number LastAnswer() const noexcept { return m_answers.Last(); }
 
     // Requests whose form a protocol defines for itself. Both throw E_NOTIMPL unless it does.
     virtual ProtocolRequest CreateGenericRequest(const VARIANT& request, const VARIANT& parameter,
@@ -132,6 +137,8 @@ protected:
     CFdtVariant GetInfo(ULONG id, ULONG mask) const;
     CFdtVariant GetDataSetValue(ULONG id) const;
     void ForgetDeviceValue(ULONG id) const;
+
+    AnswerLog m_answers;
 
 private:
     void TraceText(const std::wstring& text) const;

@@ -26,7 +26,7 @@ public:
     std::wstring CreateTransactRequestDocument(const VARIANT& key, const std::wstring& reference) override;
     TransactionAnswer ParseTransactionResponse(const VARIANT& key, const std::wstring& xml) override;
     void HandleTransactionResponse(const VARIANT& key, const std::wstring& xml) override;
-    void HandleMissingResponse(const VARIANT& key) override;
+    void HandleMissingResponse(const VARIANT& key, AnswerLog::Number lastAnswerBefore) override;
 
     std::wstring GetBusInformation() override;
     void SetBusInformation(IUnknown* parameterDocument) override;
@@ -38,12 +38,13 @@ private:
     Service AddressedTo(const SProtocolRecord& record);
 
     static FFH1TransactRequestInfo UnpackRequest(const VARIANT& key);
-    TransactionAnswer ReadAnswer(const FFH1TransactRequestInfo& request, const std::wstring& xml) const;
+    // Counts the answer when the device did what was asked.
+    TransactionAnswer ReadAnswer(const FFH1TransactRequestInfo& request, const std::wstring& xml);
     void DistributeReadResponse(const VARIANT& id, const VARIANT& bytes);
     void HandleWriteResponse(const VARIANT& id, const VARIANT& value, std::span<const BYTE> pdu);
 
     // Throws when the parameter model does not take the value.
-    void ReportValue(ULONG id, const VARIANT& value) const;
+    void ReportValue(ULONG id, const VARIANT& value);
     void ReportFailure(const VARIANT& id, const VARIANT& value, const std::wstring& text, const wchar_t* context);
     // Tells the parameter model, then throws the code.
     [[noreturn]] void Fail(HRESULT code, const VARIANT& id, const VARIANT& value, const std::wstring& text,

@@ -6,6 +6,7 @@
 #include "interfaces/StatusItems.h"
 #include "pages/On_ParametersIds.h"
 #include "parameters/ParameterIds.h"
+#include "platform/Scope.h"
 #include "tests/common/DeviceWindowUnderTest.h"
 #include "tests/common/TestWindows.h"
 #include "ui/ControlIds.h"
@@ -126,6 +127,33 @@ TEST_F(DeviceFrame, ApplyWritesTheEditsInOneAuditTransaction) {
     EXPECT_EQ(dtm.frame->CountOf("OnEndTransaction"), ended + 1);
     EXPECT_FALSE(IsEnabled(IDC_APPLY));
     EXPECT_TRUE(StaysOpen());
+}
+
+// Reads of one record may be in flight together. The one that goes unanswered must not take back the value that the
+// answer to a later one has brought.
+TEST_F(DeviceFrame, AnUnansweredReadLeavesTheValueThatALaterReadBrought) {
+    OpenParameters();
+    int answers = 0;
+    const ScopedValue counted(dtm.channel->onAnswered,
+                              [&](const BusRequest& request) { answers += request.Text() == "read 550.1"; });
+    dtm.channel->FailNext("read 550.1", BusFault::Late);
+    const ULONGLONG asked = GetTickCount64();
+    VARIANT_BOOL sent = VARIANT_FALSE;
+    ASSERT_EQ(dtm.As<IqvFdtParameterHandler4>()->ReadDeviceParameter(Variant(par::KP), &sent), S_OK);
+    ASSERT_TRUE(sent);
+
+    dtm.channel->device.Set({550, 1}, "0079");
+    ASSERT_TRUE(dtm.ReadFromDevice(par::KP));
+    EXPECT_EQ(Text(IDC_KP), L"121");
+
+    // The first read's time-out comes at 5 s, and its answer half a second later finds nothing waiting for it.
+    ASSERT_TRUE(Eventually([&] { return answers == 2; }, 10000));
+    EXPECT_GE(GetTickCount64() - asked, 5000u);
+    EXPECT_EQ(dtm.DeviceValue(par::KP), "UI2 121");
+    EXPECT_EQ(Text(IDC_KP), L"121");
+    EXPECT_EQ(Marker(IDC_KP), L"");
+    EXPECT_TRUE(dtm.Online());
+    EXPECT_THAT(dtm.TakeMessages(), IsEmpty());
 }
 
 TEST_F(DeviceFrame, ARefusedWriteLeavesItOpenAndDirtyAtThatPage) {
