@@ -59,7 +59,8 @@ bool SimulatedPositioner::Accepts(BusAddress address) const {
 SimulatedPositioner::WriteResult SimulatedPositioner::Obey(unsigned command) {
     if (command == kStrokeTest) m_strokeTestEnd = m_now + strokeTestMs;
     if (command == kFactoryReset) m_objects = FactoryDefaults();
-    return command == kFactoryReset || command == kRestart ? WriteResult::AcceptedThenRestarts : WriteResult::Accepted;
+    const bool restarts = command == kFactoryReset || command == kRestart;
+    return restarts && !keepsLinkOnRestart ? WriteResult::AcceptedThenRestarts : WriteResult::Accepted;
 }
 
 void SimulatedPositioner::Advance() {

@@ -21,6 +21,8 @@ public:
     void Pin(BusAddress address, const BusData& data);
     void TakeOutOfService();
 
+    // Some positioners restart behind a link that stays up.
+    bool keepsLinkOnRestart = false;
     ULONGLONG calibrationMs = 12000;
     ULONGLONG strokeTestMs = 5000;
     std::function<ULONGLONG()> clock = [] { return GetTickCount64(); };

@@ -18,6 +18,13 @@ bool AcceptsGoingOnline(const SConnectionEntry& entry) {
     return SUCCEEDED(Require<IqvFdtCommClientOnlineState>(entry.connection)->GoOnline(&sent)) && sent;
 }
 
+// None from a connection that does not count them.
+ULONG AnswersOn(const SConnectionEntry& entry) noexcept {
+    ULONG count = 0;
+    if (const auto link = Query<IqvFdtLinkAnswers>(entry.connection)) link->GetAnswerCount(&count);
+    return count;
+}
+
 HRESULT AnswerIds(const ConnectionList::Entries& entries, VARIANT* answer) {
     RETURN_IF_NULL(answer, E_INVALIDARG);
     VariantInit(answer);
@@ -43,7 +50,7 @@ STDMETHODIMP CqvFDT_GenericCommClientImpl::GoOnline(VARIANT_BOOL* ok) noexcept t
     RETURN_IF_NULL(m_channel, E_POINTER);
     RequireClientState(dsGOINGONLINE);
     if (m_supportedProtocols.empty()) return E_UNEXPECTED;
-    m_linkLossExpected = false;
+    m_linkLoss.Withdraw();
 
     for (const std::wstring& category : ChannelBusCategories()) {
         for (const SSupportedProtocol& supported : m_supportedProtocols) {
@@ -115,9 +122,11 @@ void CqvFDT_GenericCommClientImpl::EndConnection(const std::wstring& connectionI
 }
 
 STDMETHODIMP CqvFDT_GenericCommClientImpl::ConnectionAborted(BSTR connectionId) noexcept try {
-    EndConnection(TextOf(connectionId));
+    const std::wstring id = TextOf(connectionId);
+    const bool expected = m_linkLoss.Covers(AnswersOn(m_connections.ById(id, E_FAIL)), GetTickCount64());
+    EndConnection(id);
     DebuggerLine(L"OnAbort DTM Event");
-    if (const auto user = Self<IqvFdtActiveXContainer>(); user && !m_linkLossExpected) {
+    if (const auto user = Self<IqvFdtActiveXContainer>(); user && !expected) {
         LONG answer = IDOK;
         user->ShowUserMessage(Bstr(L"Failed to connect to Device. Please Disconnect from Device"), Bstr(L""),
                               CFdtVariant(LONG{MB_ICONERROR | MB_OK}), &answer);
@@ -127,9 +136,19 @@ STDMETHODIMP CqvFDT_GenericCommClientImpl::ConnectionAborted(BSTR connectionId) 
 CATCH_AS_HRESULT
 
 STDMETHODIMP CqvFDT_GenericCommClientImpl::ExpectLinkLoss(VARIANT_BOOL expected) noexcept {
-    m_linkLossExpected = expected;
+    if (expected)
+        m_linkLoss.Announce();
+    else
+        m_linkLoss.Withdraw();
     return S_OK;
 }
+
+STDMETHODIMP CqvFDT_GenericCommClientImpl::ConfirmLinkLoss() noexcept try {
+    const auto connected = m_connections.Connected();
+    m_linkLoss.Confirm(connected.empty() ? 0 : AnswersOn(connected.front()), GetTickCount64());
+    return S_OK;
+}
+CATCH_AS_HRESULT
 
 // The DTM is not online before the device itself has answered.
 STDMETHODIMP CqvFDT_GenericCommClientImpl::ConnectResponse(BSTR, VARIANT_BOOL, VARIANT, BSTR) noexcept try {

@@ -8,6 +8,7 @@
 
 #include "communication/client/CommClientOwner.h"
 #include "communication/client/ConnectionList.h"
+#include "communication/client/LinkLossExpectation.h"
 #include "interfaces/Communication.h"
 #include "interfaces/DtmState.h"
 #include "interfaces/Fdt.h"
@@ -129,6 +130,7 @@ public:
 
     // IqvFdtExpectedLinkLoss
     STDMETHODIMP ExpectLinkLoss(VARIANT_BOOL expected) noexcept override;
+    STDMETHODIMP ConfirmLinkLoss() noexcept override;
 
 protected:
     CqvFDT_GenericCommClientImpl();
@@ -194,5 +196,5 @@ private:
     std::list<STransferCancelEntry> m_transfers;
     VerificationStatus m_eDeviceVerificationStatus = VerificationStatus::NotVerified;
     Event m_verificationEvent{Event::AutoReset};
-    bool m_linkLossExpected = false;  // the device was told to drop the link, which is then no error
+    LinkLossExpectation m_linkLoss;
 };

@@ -108,7 +108,8 @@ void DeviceCommand::Write(ParameterId id, const CFdtVariant& value) {
 void DeviceCommand::WriteAndLetGo(ParameterId id, const CFdtVariant& value) {
     const bool wasOnline = m_dtm.IsOnline();
     m_dtm.ExpectLinkLoss(true);
-    if (TryWrite(id, value) || (wasOnline && !m_dtm.IsOnline())) return;
+    if (TryWrite(id, value)) return m_dtm.ConfirmLinkLoss();
+    if (wasOnline && !m_dtm.IsOnline()) return;
     m_dtm.ExpectLinkLoss(false);
     FailOn(id, L"written to");
 }

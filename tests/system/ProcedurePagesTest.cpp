@@ -261,6 +261,36 @@ TEST_F(ProcedurePages, TheLinkMayDropAfterAResetIsConfirmed) {
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(kLinkLost));
 }
 
+// Once the link has shown that it survived a confirmed reset, its loss is an error again: when it has answered since,
+// or when ten seconds have passed.
+TEST_F(ProcedurePages, ALinkThatSurvivesAConfirmedResetIsMissedWhenItDrops) {
+    device.keepsLinkOnRestart = true;
+    device.TakeOutOfService();
+    OpenSettled(L"Master Reset");
+    Answer(L"buttonOk");
+
+    Click(kDeviceReset);
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 529.0=00FE"));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?")));
+    ASSERT_TRUE(dtm.ReadFromDevice(par::KP));
+    dtm.channel->AbortLink();
+    EXPECT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(kLinkLost));
+
+    // The reads that going online sets off must end first: none of them would be answered.
+    dtm.Disconnect();
+    dtm.Connect();
+    PauseWithMessagePump(1500);
+    Click(kDeviceReset);
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 529.0=00FE"));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?")));
+    const ScopedValue silent(dtm.channel->faultOf, [](const BusRequest&) { return BusFault::Silence; });
+    PauseWithMessagePump(10'500);
+    dtm.channel->AbortLink();
+    EXPECT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(kLinkLost));
+}
+
 TEST_F(ProcedurePages, TheLinkMayDropBeforeAResetIsConfirmed) {
     device.TakeOutOfService();
     OpenSettled(L"Master Reset");

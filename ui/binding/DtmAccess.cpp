@@ -147,6 +147,10 @@ void DtmAccess::ExpectLinkLoss(bool expected) const noexcept {
     if (const auto client = Query<IqvFdtExpectedLinkLoss>(m_handler)) client->ExpectLinkLoss(ToVariantBool(expected));
 }
 
+void DtmAccess::ConfirmLinkLoss() const noexcept {
+    if (const auto client = Query<IqvFdtExpectedLinkLoss>(m_handler)) client->ConfirmLinkLoss();
+}
+
 HRESULT DtmAccess::FireEvent(DtmEvent event, const CFdtVariant& data) const noexcept {
     const auto events = Query<IqvFdtDtmEvents>(m_handler);
     RETURN_IF_NULL(events, E_FAIL);

@@ -55,6 +55,8 @@ public:
     bool IsOnline() const noexcept;
     // Before a command that makes the device drop the link, whose loss is then no error; false withdraws it.
     void ExpectLinkLoss(bool expected) const noexcept;
+    // Once the device has confirmed that command.
+    void ConfirmLinkLoss() const noexcept;
     // E_FAIL when there is nobody to tell.
     HRESULT FireEvent(DtmEvent event, const CFdtVariant& data) const noexcept;
     // Takes and answers MessageBox codes; 0 when the user could not be asked. Pumps messages.
