@@ -270,6 +270,79 @@ TEST_F(Storage, AStoredValueTakesItsParametersTypeOrTheImageIsRefused) {
     EXPECT_EQ(other.Value(par::Tag), dtm.Value(par::Tag));
 }
 
+// Another writer may store a value in another type; it loads only where the parameter's type holds it unchanged. A
+// stored number as a text must be the text that the invariant conversion writes for it.
+TEST_F(Storage, AStoredValueLoadsOnlyAsTheValueThatWasStored) {
+    Image image(dtm.Save());
+    const char* const refused = nullptr;
+    const struct {
+        ParameterId id;
+        Variant stored;
+        const char* loaded;
+        bool outOfRange = false;
+    } cases[] = {
+        {par::KP, USHORT{7}, "UI2 7"},
+        {par::KP, BYTE{7}, "UI2 7"},
+        {par::KP, 7L, "UI2 7"},
+        {par::KP, 7.0, "UI2 7"},
+        {par::KP, 7.0f, "UI2 7"},
+        {par::KP, L"7", "UI2 7"},
+        {par::KP, L"0", "UI2 0"},
+        {par::KP, USHORT{600}, "UI2 600", true},
+        {par::KP, L"600", "UI2 600", true},
+        {par::KP, 600.0, "UI2 600", true},
+        {par::KP, 2.5, refused},
+        {par::KP, 3.5, refused},
+        {par::KP, 499.6, refused},
+        {par::KP, 7.5f, refused},
+        {par::KP, true, refused},
+        {par::KP, false, refused},
+        {par::KP, short{-1}, refused},
+        {par::KP, 70000L, refused},
+        {par::KP, Variant(), refused},
+        {par::KP, L"1,000", refused},
+        {par::KP, L"7,0", refused},
+        {par::KP, L"+7", refused},
+        {par::KP, L" 7", refused},
+        {par::KP, L"7 ", refused},
+        {par::KP, L"07", refused},
+        {par::KP, L"7.0", refused},
+        {par::KP, L"7E0", refused},
+        {par::KP, L"&H7", refused},
+        {par::KP, L"(7)", refused},
+        {par::KP, L"-0", refused},
+        {par::KP, L"", refused},
+        {par::KP, L"seven", refused},
+        {par::Deadzone, 2.5, "R4 2.5"},
+        {par::Deadzone, L"0.1", "R4 0.1"},
+        {par::Deadzone, 25.0, "R4 25", true},
+        {par::Deadzone, 0.1, refused},
+        {par::Deadzone, L"0.10", refused},
+        {par::Deadzone, L"2.5E0", refused},
+        {par::Tag, L" 1,000 ", "BSTR  1,000 "},
+        {par::Tag, 0.1, "BSTR 0.1"},
+    };
+    const Bytes fresh = dtm.Save();
+    for (const auto& c : cases) {
+        image.rest = Records({1L, ULONG{c.id}, c.stored, ULONG{PARAM_OFFLINE_WRITE}, {}, 0L, 0UL});
+        DtmUnderTest copy;
+        const bool accepted = LoadInto(copy, image.Assembled()) == S_OK;
+        if (accepted != (c.loaded != refused)) {
+            ADD_FAILURE() << Describe(c.stored) << (accepted ? " loads as " + copy.Value(c.id) : " is refused");
+            continue;
+        }
+        if (!accepted) {
+            copy.SetUpNew();
+            EXPECT_TRUE(copy.Save() == fresh) << Describe(c.stored);
+            continue;
+        }
+        EXPECT_EQ(copy.Value(c.id), c.loaded) << Describe(c.stored);
+        Variant flags;
+        copy.As<IqvFdtParameterInfo>()->GetInfo(Variant(c.id), Variant(PARINFO_FLAGS), flags.Receive());
+        EXPECT_EQ((flags.ulVal & PARAM_RANGE_ERROR) != 0, c.outOfRange) << Describe(c.stored);
+    }
+}
+
 TEST_F(Storage, AnImageKeepsItsEmptyAndItsMissingTextsApart) {
     const Variant missing = static_cast<const wchar_t*>(nullptr);
     const Bytes stored = dtm.Save();
