@@ -44,14 +44,19 @@ private:
     HRESULT m_whenFull;
 };
 
+// Gives a property in the type that it is asked for, or in its own when asked for any.
 class PropertyBag : public ComObject, public IPropertyBag {
 public:
     using Interfaces = InterfaceTable<IPropertyBag>;
 
     std::map<std::wstring, Variant> properties;
+    std::vector<VARTYPE> requested;
 
     STDMETHODIMP Read(LPCOLESTR name, VARIANT* value, IErrorLog*) override {
-        return *value = Variant(properties[name]).Detach(), S_OK;
+        requested.push_back(value->vt);
+        Variant& held = properties[name];
+        if (value->vt == VT_EMPTY) return *value = Variant(held).Detach(), S_OK;
+        return VariantChangeType(value, &held, 0, value->vt);
     }
     STDMETHODIMP Write(LPCOLESTR name, VARIANT* value) override { return properties[name] = *value, S_OK; }
 };
@@ -161,6 +166,19 @@ TEST_F(Storage, AFreshImageHasTheAgreedLayoutAsStreamAndAsProperty) {
     EXPECT_EQ(other.As<IPersistPropertyBag>()->Load(Create<PropertyBag>().Get(), nullptr), S_FALSE);
     EXPECT_EQ(other.As<IPersistPropertyBag>()->Load(bag.Get(), nullptr), S_OK);
     EXPECT_EQ(other.State(), dsLOADED);
+}
+
+// Asked for any type, a frame's bag may make whatever object it holds under the name.
+TEST_F(Storage, ThePropertyBagIsAskedForTheImageAsBytes) {
+    const auto bag = Create<PropertyBag>();
+    ASSERT_EQ(dtm.As<IPersistPropertyBag>()->Save(bag.Get(), TRUE, TRUE), S_OK);
+    EXPECT_EQ(other.As<IPersistPropertyBag>()->Load(bag.Get(), nullptr), S_OK);
+    EXPECT_THAT(bag->requested, testing::ElementsAre(kByteArray));
+
+    bag->properties[L"DTM_DATA"] = Variant(static_cast<IUnknown*>(Create<PropertyBag>().Get()));  // no bytes
+    DtmUnderTest copy;
+    EXPECT_EQ(copy.As<IPersistPropertyBag>()->Load(bag.Get(), nullptr), S_FALSE);
+    EXPECT_EQ(copy.State(), dsCREATED);
 }
 
 TEST_F(Storage, SaveLoadSaveGivesTheSameBytes) {
