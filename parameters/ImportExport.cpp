@@ -97,7 +97,7 @@ bool CqvFDT_ParameterHandlerImpl::ImportParametersDocument(std::wstring_view doc
 // Kept as it came, and flagged as a value that the user stores is. The flag goes first, so that the controls show the
 // value with it.
 bool CqvFDT_ParameterHandlerImpl::ImportValue(ParameterId id, const CFdtVariant& value) {
-    SetFlag(id, PARAM_RANGE_ERROR, FlagsWithValue(id, value) & PARAM_RANGE_ERROR);
+    FlagRange(id, value);
     return SetParameterValueCore(id, value, false);
 }
 

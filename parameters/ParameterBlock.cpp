@@ -28,7 +28,8 @@ void WriteRecord(IStream* stream, ParInfo record, ParameterBlockFormat format) {
 
 }  // namespace
 
-// A value of another type would be taken, and then fail everything that describes the parameter.
+// A value of another type would be taken, and then fail everything that describes the parameter; one that changed on
+// its way in would be a value that nobody stored.
 ParameterBlock ReadParameterBlock(IStream* stream, ParameterBlockFormat format, const CParamCollection& parameters) {
     const LONG count = Converted(ReadVariantRecord(stream), VT_I4).lVal;
     if (count < 0) Throw(E_FAIL);
@@ -36,7 +37,7 @@ ParameterBlock ReadParameterBlock(IStream* stream, ParameterBlockFormat format, 
     for (LONG i = 0; i < count; ++i) {
         StoredParameter record = ReadRecord(stream, format);
         if (!parameters.Contains(record.id)) continue;
-        record.value = Converted(record.value, parameters.Referent(record.id).m_vtDataType);
+        record.value = ConvertedLosslessly(record.value, parameters.Referent(record.id).m_vtDataType);
         block.push_back(std::move(record));
     }
     return block;

@@ -23,7 +23,7 @@ struct StoredParameter {
 using ParameterBlock = std::vector<StoredParameter>;
 
 // Both throw the stream's errors. Reading keeps the parameters of the collection only, each with its value in the
-// parameter's own type, and throws the conversion's error for a value that has none.
+// parameter's own type, and throws the conversion's error for a value that has none or would change in it.
 ParameterBlock ReadParameterBlock(IStream* stream, ParameterBlockFormat format, const CParamCollection& parameters);
 void WriteParameterBlock(IStream* stream, const CParamCollection& parameters, ParameterBlockFormat format);
 

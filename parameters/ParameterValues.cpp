@@ -38,8 +38,8 @@ ULONG CqvFDT_ParameterHandlerImpl::FlagsWithValue(ParameterId id, const VARIANT&
     return ValidationFlags(GetResolvedParameterInfo(id), value, language);
 }
 
-void CqvFDT_ParameterHandlerImpl::RevalidateParameter(ParameterId id) {
-    SetFlag(id, PARAM_RANGE_ERROR, FlagsWithValue(id, GetValue(id)) & PARAM_RANGE_ERROR);
+void CqvFDT_ParameterHandlerImpl::FlagRange(ParameterId id, const VARIANT& value) {
+    SetFlag(id, PARAM_RANGE_ERROR, FlagsWithValue(id, value) & PARAM_RANGE_ERROR);
 }
 
 void CqvFDT_ParameterHandlerImpl::SetParameterFlags(ParameterId id, ULONG flags) {

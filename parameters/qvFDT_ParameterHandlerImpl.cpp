@@ -230,6 +230,14 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::LoadParameters(IUnknown* stream, VARIA
 }
 CATCH_AS_HRESULT
 
+// The range flag of a stored value is judged as an imported one's is: whoever wrote the image may have judged
+// otherwise.
+void CqvFDT_ParameterHandlerImpl::ApplyParameterBlock(const ParameterBlock& block) {
+    MergeParameterBlock(block, m_parameters);
+    for (const StoredParameter& stored : block)
+        if (HasParameter(stored.id)) RevalidateParameter(stored.id);
+}
+
 STDMETHODIMP CqvFDT_ParameterHandlerImpl::SaveParameters(IUnknown* stream, VARIANT_BOOL* done) noexcept try {
     RETURN_IF_NULL(done, E_INVALIDARG);
     *done = VARIANT_FALSE;

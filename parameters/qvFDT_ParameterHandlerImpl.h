@@ -97,8 +97,10 @@ public:
     void SetParameterFlags(ParameterId id, ULONG flags);
     // The flags that the parameter would have with that value.
     ULONG FlagsWithValue(ParameterId id, const VARIANT& value) const;
+    // Sets or clears PARAM_RANGE_ERROR as the parameter's limits judge the value.
+    void FlagRange(ParameterId id, const VARIANT& value);
     // Brings PARAM_RANGE_ERROR in line with the data-set value.
-    void RevalidateParameter(ParameterId id);
+    void RevalidateParameter(ParameterId id) { FlagRange(id, GetValue(id)); }
     // The value's labels, or else the value as text; escaped for XML.
     std::wstring GetEnumerationText(ParameterId id, const VARIANT& value) const;
     void TranslateEnumeration(ParameterId id);
@@ -116,7 +118,7 @@ public:
     ParameterBlock ReadBlock(IStream* stream, ParameterBlockFormat format) const {
         return ReadParameterBlock(stream, format, m_parameters);
     }
-    void ApplyParameterBlock(const ParameterBlock& block) { MergeParameterBlock(block, m_parameters); }
+    void ApplyParameterBlock(const ParameterBlock& block);
 
     // The PARAMETERS text; empty when no parameter qualifies.
     std::wstring ExportParametersText(const ExportOptions& options);

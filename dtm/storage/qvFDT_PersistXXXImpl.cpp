@@ -96,8 +96,11 @@ CATCH_AS_HRESULT
 
 STDMETHODIMP CqvFDT_PersistXXXImpl::LoadFromPropertyBag(IPropertyBag* bag, IErrorLog* errorLog) noexcept try {
     RETURN_IF_NULL(bag, E_POINTER);
+    // Asked for the one type that can be an image, with no array yet: a bag that is asked for any type may make
+    // whatever object it holds under the name.
     Variant image;
-    RETURN_IF_FAILED(bag->Read(kImageProperty, image.Receive(), errorLog));
+    image.vt = kByteArray;
+    RETURN_IF_FAILED(bag->Read(kImageProperty, &image, errorLog));
     if (image.vt != kByteArray || !image.parray || image.parray->cDims != 1) return E_FAIL;
     return LoadFromStream(CreateMemoryStream(BytesOf(image)).Get());
 }

@@ -116,6 +116,8 @@ protected:
 TEST_F(StoredParameters, ComeBackWholeOrNotAtAll) {
     source->StoreValue(par::Tag, L"valve");
     source->SetInfo(CFdtVariant(par::KP), CFdtVariant(L"Offset"), CFdtVariant(0.5));
+    // The range flags as the DTM's configuration, which comes before any save, leaves them; a load judges them anew.
+    for (const ParameterId id : source->ParameterIds()) source->RevalidateParameter(id);
     const std::vector<BYTE> block = Saved(*source.Get());
     EXPECT_THAT(std::vector(block.begin(), block.begin() + 6), ElementsAre(3, 0, 0x23, 0, 0, 0));
 

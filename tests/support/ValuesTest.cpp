@@ -49,6 +49,42 @@ TEST(Conversion, FollowsTheToolkitsRulesWhateverTheLocale) {
     }
 }
 
+// The types of the parameter table and their neighbours; the stored data set's test has the forms of one number.
+TEST(Conversion, IsLosslessOnlyWhenTheResultConvertsBackToTheSource) {
+    const struct {
+        CFdtVariant source;
+        VARTYPE type;
+        const char* result;
+    } cases[] = {
+        {7L, VT_UI1, "UI1 7"},
+        {L"4294967295", VT_UI4, "UI4 4294967295"},
+        {short{-1}, VT_I4, "I4 -1"},
+        {-1L, VT_UI4, "refused"},
+        {0xFFFFFFFFUL, VT_I4, "refused"},
+        {BYTE{200}, VT_I1, "refused"},
+        {2.5, VT_R4, "R4 2.5"},
+        {L"1E+20", VT_R4, "R4 1E+20"},
+        {0.1, VT_R4, "refused"},
+        {16777217L, VT_R4, "refused"},
+        {L"1e+20", VT_R4, "refused"},
+        {L"-1", VT_BOOL, "BOOL -1"},
+        {L"True", VT_BOOL, "refused"},
+        {-1L, VT_BOOL, "refused"},
+        {0L, VT_BOOL, "refused"},
+        {true, VT_BSTR, "BSTR -1"},
+        {L" 1,000 ", VT_BSTR, "BSTR  1,000 "},
+        {CFdtVariant(), VT_BSTR, "refused"},
+        {L"0A0B", kByteArray, "BYTES 0A0B"},
+        {L"0a0b", kByteArray, "refused"},
+        {MakeVariantArray({7L}), VT_UI2, "refused"},
+    };
+    for (const auto& c : cases) {
+        CFdtVariant result;
+        const bool refused = FAILED(Attempt([&] { result = ConvertedLosslessly(c.source, c.type); }));
+        EXPECT_EQ(refused ? "refused" : Describe(result), c.result) << Describe(c.source) << " to " << c.type;
+    }
+}
+
 TEST(Conversion, SixtyFourBitIntegersPassThroughDecimalExactly) {
     EXPECT_EQ(Converted(Converted(CFdtVariant(~0ULL), VT_DECIMAL), VT_UI8).ullVal, ~0ULL);
     const CFdtVariant negative = Converted(CFdtVariant(-0x7FFFFFFFFFFFFFF1LL), VT_DECIMAL);

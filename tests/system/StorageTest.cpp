@@ -44,14 +44,19 @@ private:
     HRESULT m_whenFull;
 };
 
+// Gives a property in the type that it is asked for, or in its own when asked for any.
 class PropertyBag : public ComObject, public IPropertyBag {
 public:
     using Interfaces = InterfaceTable<IPropertyBag>;
 
     std::map<std::wstring, Variant> properties;
+    std::vector<VARTYPE> requested;
 
     STDMETHODIMP Read(LPCOLESTR name, VARIANT* value, IErrorLog*) override {
-        return *value = Variant(properties[name]).Detach(), S_OK;
+        requested.push_back(value->vt);
+        Variant& held = properties[name];
+        if (value->vt == VT_EMPTY) return *value = Variant(held).Detach(), S_OK;
+        return VariantChangeType(value, &held, 0, value->vt);
     }
     STDMETHODIMP Write(LPCOLESTR name, VARIANT* value) override { return properties[name] = *value, S_OK; }
 };
@@ -163,6 +168,19 @@ TEST_F(Storage, AFreshImageHasTheAgreedLayoutAsStreamAndAsProperty) {
     EXPECT_EQ(other.State(), dsLOADED);
 }
 
+// Asked for any type, a frame's bag may make whatever object it holds under the name.
+TEST_F(Storage, ThePropertyBagIsAskedForTheImageAsBytes) {
+    const auto bag = Create<PropertyBag>();
+    ASSERT_EQ(dtm.As<IPersistPropertyBag>()->Save(bag.Get(), TRUE, TRUE), S_OK);
+    EXPECT_EQ(other.As<IPersistPropertyBag>()->Load(bag.Get(), nullptr), S_OK);
+    EXPECT_THAT(bag->requested, testing::ElementsAre(kByteArray));
+
+    bag->properties[L"DTM_DATA"] = Variant(static_cast<IUnknown*>(Create<PropertyBag>().Get()));  // no bytes
+    DtmUnderTest copy;
+    EXPECT_EQ(copy.As<IPersistPropertyBag>()->Load(bag.Get(), nullptr), S_FALSE);
+    EXPECT_EQ(copy.State(), dsCREATED);
+}
+
 TEST_F(Storage, SaveLoadSaveGivesTheSameBytes) {
     for (const bool edited : {false, true}) {
         if (edited) dtm.SetValue(par::Tag, L"\x0416&<\"");
@@ -268,6 +286,79 @@ TEST_F(Storage, AStoredValueTakesItsParametersTypeOrTheImageIsRefused) {
     }
     other.SetUpNew();
     EXPECT_EQ(other.Value(par::Tag), dtm.Value(par::Tag));
+}
+
+// Another writer may store a value in another type; it loads only where the parameter's type holds it unchanged. A
+// stored number as a text must be the text that the invariant conversion writes for it.
+TEST_F(Storage, AStoredValueLoadsOnlyAsTheValueThatWasStored) {
+    Image image(dtm.Save());
+    const char* const refused = nullptr;
+    const struct {
+        ParameterId id;
+        Variant stored;
+        const char* loaded;
+        bool outOfRange = false;
+    } cases[] = {
+        {par::KP, USHORT{7}, "UI2 7"},
+        {par::KP, BYTE{7}, "UI2 7"},
+        {par::KP, 7L, "UI2 7"},
+        {par::KP, 7.0, "UI2 7"},
+        {par::KP, 7.0f, "UI2 7"},
+        {par::KP, L"7", "UI2 7"},
+        {par::KP, L"0", "UI2 0"},
+        {par::KP, USHORT{600}, "UI2 600", true},
+        {par::KP, L"600", "UI2 600", true},
+        {par::KP, 600.0, "UI2 600", true},
+        {par::KP, 2.5, refused},
+        {par::KP, 3.5, refused},
+        {par::KP, 499.6, refused},
+        {par::KP, 7.5f, refused},
+        {par::KP, true, refused},
+        {par::KP, false, refused},
+        {par::KP, short{-1}, refused},
+        {par::KP, 70000L, refused},
+        {par::KP, Variant(), refused},
+        {par::KP, L"1,000", refused},
+        {par::KP, L"7,0", refused},
+        {par::KP, L"+7", refused},
+        {par::KP, L" 7", refused},
+        {par::KP, L"7 ", refused},
+        {par::KP, L"07", refused},
+        {par::KP, L"7.0", refused},
+        {par::KP, L"7E0", refused},
+        {par::KP, L"&H7", refused},
+        {par::KP, L"(7)", refused},
+        {par::KP, L"-0", refused},
+        {par::KP, L"", refused},
+        {par::KP, L"seven", refused},
+        {par::Deadzone, 2.5, "R4 2.5"},
+        {par::Deadzone, L"0.1", "R4 0.1"},
+        {par::Deadzone, 25.0, "R4 25", true},
+        {par::Deadzone, 0.1, refused},
+        {par::Deadzone, L"0.10", refused},
+        {par::Deadzone, L"2.5E0", refused},
+        {par::Tag, L" 1,000 ", "BSTR  1,000 "},
+        {par::Tag, 0.1, "BSTR 0.1"},
+    };
+    const Bytes fresh = dtm.Save();
+    for (const auto& c : cases) {
+        image.rest = Records({1L, ULONG{c.id}, c.stored, ULONG{PARAM_OFFLINE_WRITE}, {}, 0L, 0UL});
+        DtmUnderTest copy;
+        const bool accepted = LoadInto(copy, image.Assembled()) == S_OK;
+        if (accepted != (c.loaded != refused)) {
+            ADD_FAILURE() << Describe(c.stored) << (accepted ? " loads as " + copy.Value(c.id) : " is refused");
+            continue;
+        }
+        if (!accepted) {
+            copy.SetUpNew();
+            EXPECT_TRUE(copy.Save() == fresh) << Describe(c.stored);
+            continue;
+        }
+        EXPECT_EQ(copy.Value(c.id), c.loaded) << Describe(c.stored);
+        Variant flags;
+        copy.As<IqvFdtParameterInfo>()->GetInfo(Variant(c.id), Variant(PARINFO_FLAGS), flags.Receive());
+        EXPECT_EQ((flags.ulVal & PARAM_RANGE_ERROR) != 0, c.outOfRange) << Describe(c.stored);
+    }
 }
 
 TEST_F(Storage, AnImageKeepsItsEmptyAndItsMissingTextsApart) {
