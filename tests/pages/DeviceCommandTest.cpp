@@ -44,12 +44,6 @@ void Write(DeviceCommand& device) {
     device.Write(id, value);
 }
 
-std::vector<std::wstring> Messages(const DtmUnderTest& dtm) {
-    std::vector<std::wstring> texts;
-    for (const UserMessage& message : std::exchange(dtm.frame->userMessages, {})) texts.push_back(message.text);
-    return texts;
-}
-
 constexpr wchar_t kStopped[] = L"The command was stopped.";
 constexpr wchar_t kOutOfDate[] = L"The values shown may be out of date.";
 
@@ -114,7 +108,7 @@ TEST(DeviceCommand, AFailureNamesAMisnamedValueAsItsPageShowsItOrByWhatItIs) {
         dtm.channel->FailNext(value.request, BusFault::ServiceError);
         DeviceCommand::Run(DtmAccess(dtm.As<IUnknown>().Get()), value.command);
         EXPECT_THAT(dtm.TakeTraffic(), ElementsAre(StartsWith(value.request)));
-        EXPECT_THAT(Messages(dtm), ElementsAre(std::wstring(value.named) + L' ' + value.outcome));
+        EXPECT_THAT(dtm.TakeMessages(), ElementsAre(std::wstring(value.named) + L' ' + value.outcome));
     }
 }
 
@@ -148,7 +142,7 @@ TEST(DeviceCommand, AValueIsDescribedInTheLanguageOfTheTranslation) {
     dtm.channel->FailNext("write 492.1", BusFault::ServiceError);
     DeviceCommand::Run(DtmAccess(dtm.As<IUnknown>().Get()), Write<par::SecondModeCommand, BlockMode::OutOfService>);
 
-    EXPECT_THAT(Messages(dtm),
+    EXPECT_THAT(dtm.TakeMessages(),
                 ElementsAre(L"Die Soll-Betriebsart des Messumformers (FF address 417.1) could not be read from the "
                             L"device. The command was stopped.",
                             L"The second target mode of a mode change (FF address 492.1) could not be written to the "
