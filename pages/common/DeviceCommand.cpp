@@ -1,5 +1,6 @@
 #include "pages/common/DeviceCommand.h"
 
+#include "pages/common/ValueNames.h"
 #include "platform/Text.h"
 #include "platform/Wait.h"
 #include "ui/binding/DeviceTurn.h"
@@ -78,7 +79,7 @@ void DeviceCommand::FailOn(ParameterId id, const wchar_t* access) const {
 
 // Ids mean nothing to the user, and several names may share one address.
 std::wstring DeviceCommand::Named(ParameterId id) const {
-    std::wstring text = FormatBSTR(L"The value \"%s\"", m_dtm.GetParameterName(id));
+    std::wstring text = ValueSubject(m_dtm, id);
     if (const auto address = m_dtm.GetDeviceAddress(id)) text += FormatBSTR(L" (FF address %s)", *address);
     return text;
 }

@@ -90,15 +90,15 @@ TEST_F(PageCommands, AToggleStopsAtItsFirstFailureWithOneMessage) {
     dtm.channel->FailNext("write 417.1", BusFault::ServiceError);
     page.Click(parameters::kToggle);
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 417.1=01"));
-    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(L"The value \"Unit\" (FF address 417.1) could not be written to the "
-                                                L"device. The command was stopped."));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(L"The target mode of the transducer block (FF address 417.1) could not "
+                                                L"be written to the device. The command was stopped."));
 
     // The DTM still knows the mode from the first attempt.
     dtm.channel->FailNext("read 417.1", BusFault::ServiceError);
     page.Click(parameters::kToggle);
     EXPECT_THAT(dtm.TakeWrites(), IsEmpty());
-    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(L"The value \"Unit\" (FF address 417.1) could not be read from the "
-                                                L"device. The command was stopped."));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(L"The target mode of the transducer block (FF address 417.1) could not "
+                                                L"be read from the device. The command was stopped."));
 
     device.Set({417, 1}, "08");
     page.Click(parameters::kToggle);

@@ -225,7 +225,7 @@ TEST_F(ProcedurePages, AResetNeedsAFreshOutOfServiceAndOwnsUpToARefusal) {
     Click(kDeviceReset);
     EXPECT_THAT(dtm.TakeMessages(),
                 ElementsAre(testing::_,
-                            L"The value \"TotalValveTravel\" (FF address 529.0) could not be written to the "
+                            L"The command object of the positioner (FF address 529.0) could not be written to the "
                             L"device. The command was stopped."));
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 529.0=00FE"));
 
