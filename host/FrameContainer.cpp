@@ -1,5 +1,8 @@
 #include "host/FrameContainer.h"
 
+#include <filesystem>
+#include <optional>
+
 #include "host/FdtTypeLibrary.h"
 #include "support/xml/XmlQuery.h"
 
@@ -22,6 +25,26 @@ UserMessage ReadUserMessage(const std::wstring& xml) {
     return {GetXmlValueBSTR(message, L"@messageType"), GetXmlValueBSTR(message, L"@messageButtons"),
             GetXmlValueBSTR(message, L"@messageDefault"), GetXmlValueBSTR(message, L"@title"),
             GetXmlValueBSTR(message, L"TextLine/@fdt:string")};
+}
+
+// The file that the DTM's schema cache could not add, when the message is that complaint.
+std::optional<std::wstring> UnloadedSchemaOf(std::wstring_view message) {
+    constexpr std::wstring_view kComplaint = L"::InitializeSchemaCache\nProblems while loading schema \"";
+    if (!message.starts_with(kComplaint)) return std::nullopt;
+    message.remove_prefix(kComplaint.size());
+    const size_t end = message.find(L'"');
+    if (end == message.npos) return std::nullopt;
+    return std::wstring(message.substr(0, end));
+}
+
+// Anywhere below the folder, as the DTM searches. Found here on its own, so that a fault of the DTM's search shows.
+bool FolderHolds(const std::wstring& folder, std::wstring_view file) {
+    namespace fs = std::filesystem;
+    if (folder.empty()) return false;
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        if (EqualsIgnoringCase(entry->path().filename().wstring(), file)) return true;
+    return false;
 }
 
 }  // namespace
@@ -56,8 +79,11 @@ std::vector<FrameCall> FrameContainer::CallsOf(std::string_view method) const {
 
 std::vector<std::wstring> FrameContainer::ErrorMessages() const {
     std::vector<std::wstring> messages;
-    for (const FrameCall& call : CallsOf("OnErrorMessage"))
-        if (!call.arguments[0].starts_with(L"::InitializeSchemaCache\nProblems")) messages.push_back(call.arguments[0]);
+    for (const FrameCall& call : CallsOf("OnErrorMessage")) {
+        const std::wstring& message = call.arguments[0];
+        const auto schema = UnloadedSchemaOf(message);
+        if (!schema || FolderHolds(schemaFolder, *schema)) messages.push_back(message);
+    }
     return messages;
 }
 

@@ -61,7 +61,8 @@ public:
 
     std::vector<FrameCall> CallsOf(std::string_view method) const;
     size_t CountOf(std::string_view method) const { return CallsOf(method).size(); }
-    // Without the DTM's complaints about the FDT schema files, which this frame does not bring.
+    // Without the DTM's complaints about FDT schema files that the schema folder does not hold: a frame need not bring
+    // them. A complaint about a file that the folder holds stays.
     std::vector<std::wstring> ErrorMessages() const;
 
     // IFdtContainer

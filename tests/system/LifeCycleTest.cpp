@@ -71,6 +71,25 @@ TEST(LifeCycle, ANewAndAStoredInstanceEachTakeTheirRoad) {
     }
 }
 
+// The test frame keeps quiet about the FDT schema files that it does not bring, and about those alone.
+TEST(LifeCycle, OnlyASchemaFileThatTheFrameBringsAndThatDoesNotLoadReachesTheFramesMessages) {
+    const TemporaryFolder empty, withRubbish;
+    withRubbish.Write(L"fdt\\DTMInformationSchema.xml", "no schema <at all");
+    DtmUnderTest lacking, broken;
+    lacking.frame->schemaFolder = empty.Path();
+    broken.frame->schemaFolder = withRubbish.Path();
+    lacking.SetUpNew();
+    broken.SetUpNew();
+
+    constexpr size_t kSchemaFiles = 11;
+    for (const DtmUnderTest* dtm : {&lacking, &broken})
+        EXPECT_TRUE(Eventually([&] { return dtm->frame->CountOf("OnErrorMessage") == kSchemaFiles; }));
+    EXPECT_THAT(lacking.frame->ErrorMessages(), IsEmpty());
+    EXPECT_THAT(broken.frame->ErrorMessages(),
+                ElementsAre(StartsWith(L"::InitializeSchemaCache\nProblems while loading schema "
+                                       L"\"DTMInformationSchema.xml\".\nIXMLDOMSchemaCollection->add() returns ")));
+}
+
 // A channel object that hears what the DTM tells its channels.
 class ListeningChannel : public StandInChannel {
 public:
