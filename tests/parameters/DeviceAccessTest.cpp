@@ -59,6 +59,19 @@ TEST_F(DeviceAccess, TheClientsAnswerIsTheCallersAnswer) {
     EXPECT_FALSE(ok);
 }
 
+// A client may say that the device refused a write by its answer, as well as by an error.
+TEST_F(DeviceAccess, OnlyAWriteThatTheDeviceConfirmedIsAudited) {
+    ASSERT_EQ(Arrives(par::KP, 7), S_OK);
+    dtm->answer = false;
+    EXPECT_EQ(dtm->WriteDeviceParameterSync(kp, CFdtVariant(5), &ok), S_OK);
+    EXPECT_THAT(dtm->audit, IsEmpty());
+
+    dtm->answer = true;
+    EXPECT_EQ(dtm->WriteDeviceParameterSync(kp, CFdtVariant(6), &ok), S_OK);
+    EXPECT_THAT(dtm->audit, ElementsAre(L"Parameter KP (VT_UI2): 7 -> 6"));
+    EXPECT_THAT(dtm->requests, ElementsAre("write UI4 1019 = I4 5", "write UI4 1019 = I4 6"));
+}
+
 TEST_F(DeviceAccess, LocalAndReadOnlyParametersNeverReachTheBus) {
     EXPECT_EQ(dtm->ReadDeviceParameter(CFdtVariant(par::Tag), &ok), S_OK);
     EXPECT_FALSE(ok);

@@ -7,6 +7,7 @@
 #include "pages/On_ParametersIds.h"
 #include "parameters/ParameterIds.h"
 #include "platform/Scope.h"
+#include "support/xml/XmlQuery.h"
 #include "tests/common/DeviceWindowUnderTest.h"
 #include "tests/common/TestWindows.h"
 #include "ui/ControlIds.h"
@@ -258,6 +259,23 @@ TEST_F(DeviceFrame, OkRecordsTheEditAsApplyDoes) {
     ASSERT_THAT(AuditCallsFrom(first), ElementsAre("OnStartTransaction", "OnAuditTrailEvent", "OnEndTransaction"));
     EXPECT_THAT(dtm.frame->CallsOf("OnAuditTrailEvent").back().arguments[0],
                 testing::AllOf(testing::HasSubstr(L"\"Parameter KP (VT_UI2)\""), testing::HasSubstr(L"\"120\"")));
+}
+
+TEST_F(DeviceFrame, ApplyRecordsOnlyTheWritesThatTheDeviceConfirmed) {
+    OpenWithAnEdit();
+    Type(IDC_KI, L"41");
+    dtm.channel->FailNext("write 550.1", BusFault::ServiceError);
+    const size_t first = dtm.frame->calls.size();
+    Click(IDC_APPLY);
+
+    EXPECT_THAT(Writes(), ElementsAre("write 550.1=0078", "write 550.2=0029"));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(L"The value of \"KP\" was not written."));
+    ASSERT_THAT(AuditCallsFrom(first), ElementsAre("OnStartTransaction", "OnAuditTrailEvent", "OnEndTransaction"));
+    const XmlDocument event = LoadXmlString(dtm.frame->CallsOf("OnAuditTrailEvent").back().arguments[0]);
+    const auto audited = [&](const wchar_t* query) { return GetXmlValueBSTR(event, query); };
+    EXPECT_EQ(audited(L"//AuditTrailVariableEvent/@fdt:name"), L"Parameter KI (VT_UI2)");
+    EXPECT_EQ(audited(L"//ChangedFrom/AuditTrailVariable/@fdt:display"), L"40");
+    EXPECT_EQ(audited(L"//ChangedTo/AuditTrailVariable/@fdt:display"), L"41");
 }
 
 TEST_F(DeviceFrame, WhileACommandHasTheDeviceApplyAndOkSaySoAndChangeNothing) {

@@ -1,3 +1,4 @@
+#include "interfaces/DtmEvents.h"
 #include "parameters/ParameterFlags.h"
 #include "parameters/ParameterIds.h"
 #include "support/ListStore.h"
@@ -27,13 +28,36 @@ protected:
                       S_OK);
     }
 
+    VerificationStatus Status() const {
+        Variant status;
+        VARIANT_BOOL ok = VARIANT_FALSE;
+        dtm.As<IqvFdtDeviceVerification>()->GetVerificationSetting(status.Receive(), &ok);
+        return ScalarOf<VerificationStatus>(status);
+    }
+
     bool Ends(VerificationStatus expected) const {
-        return Eventually([&] {
-            Variant status;
-            VARIANT_BOOL ok = VARIANT_FALSE;
-            dtm.As<IqvFdtDeviceVerification>()->GetVerificationSetting(status.Receive(), &ok);
-            return ScalarOf<VerificationStatus>(status) == expected;
-        });
+        return Eventually([&] { return Status() == expected; });
+    }
+
+    // To the question whether to disconnect.
+    void Answer(const wchar_t* button) const {
+        dtm.frame->answerUser = [button](const UserMessage&) { return button; };
+    }
+
+    // The device is not the one that the data set describes, and the user chooses to disconnect.
+    void RefuseTheDevice() {
+        Expect(51, 40);
+        Answer(L"buttonYes");
+        dtm.SetCommunication();
+        EXPECT_TRUE(Ends(VerificationStatus::Failed));
+        EXPECT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
+    }
+
+    // An online request goes online again on the same channel; the device's status document.
+    std::string GoOnlineAgain() const {
+        Bstr status;
+        EXPECT_EQ(dtm.As<IDtmOnlineDiagnosis>()->GetDeviceStatus(status.Receive()), S_OK);
+        return ToAnsi(status.Text());
     }
 };
 
@@ -70,20 +94,33 @@ TEST_P(Verification, ShowsEachDifferenceAndStaysOnlineByDefault) {
 }
 
 TEST_P(Verification, GoesOfflineWhenTheUserSaysSoAndChecksAgainNextTime) {
-    Expect(51, 40);
-    dtm.frame->answerUser = [](const UserMessage&) { return L"buttonYes"; };
-    dtm.SetCommunication();
-    EXPECT_TRUE(Ends(VerificationStatus::Failed));
-    EXPECT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
+    RefuseTheDevice();
     EXPECT_THAT(dtm.TakeTraffic(),
                 ElementsAre("connect", "initiate", "read 550.1", "read 550.2", "fmsAbort", "disconnect"));
 
     dtm.channel->device.Set({550, 1}, "0033");
-    Bstr status;
-    EXPECT_EQ(dtm.As<IDtmOnlineDiagnosis>()->GetDeviceStatus(status.Receive()), S_OK);
-    EXPECT_THAT(ToAnsi(status.Text()), HasSubstr("statusFlag=\"ok\""));
+    EXPECT_THAT(GoOnlineAgain(), HasSubstr("statusFlag=\"ok\""));
     EXPECT_TRUE(Ends(VerificationStatus::Done));
     EXPECT_THAT(dtm.frame->userMessages, SizeIs(1));
+}
+
+// The event that says that the DTM has reached "online" comes from a thread of its own, so it may come once the DTM
+// has gone offline again; here it comes then on purpose. It must not let the device that the user refused pass for
+// verified the next time.
+TEST_P(Verification, AnOnlineEventThatComesOfflineLetsNoRefusedDevicePass) {
+    RefuseTheDevice();
+    ASSERT_THAT(dtm.TakeMessages(), SizeIs(1));
+    dtm.TakeTraffic();
+
+    ASSERT_EQ(dtm.As<IqvFdtDtmEvents>()->OnDtmEvent(Variant(DTMEVT_REACHED_ONLINE), Variant(long{dsGOINGONLINE})),
+              S_OK);
+    EXPECT_EQ(Status(), VerificationStatus::Failed);
+    EXPECT_THAT(dtm.TakeTraffic(), IsEmpty());
+
+    Answer(L"buttonNo");
+    GoOnlineAgain();
+    EXPECT_TRUE(Ends(VerificationStatus::Done));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Parameter KP: \t'51' \t<>\t'50'")));
 }
 
 TEST_P(Verification, ATranslationIsNoFormat) {
