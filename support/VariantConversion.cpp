@@ -163,27 +163,22 @@ bool Equal(const VARIANT& a, const VARIANT& b) {
     }
 }
 
-bool IsInteger(VARTYPE type) {
-    return IntegerWidth(type) != 0 || type == VT_INT || type == VT_UINT;
-}
-
-// Between two numbers, or a number and a text. Integers of one width convert by their bits, so that -1 comes back from
-// 65535, and their values are compared as well.
+// Between two numbers, or a number and a text.
 bool GivesBack(const VARIANT& converted, const VARIANT& source) {
     if (source.vt == VT_EMPTY) return false;  // anything converts to nothing
     const bool throughText = source.vt == VT_BSTR || converted.vt == VT_BSTR;
     if (!throughText && !(IsNumber(source.vt) && IsNumber(converted.vt))) return false;
     CFdtVariant back;
-    if (FAILED(ConvertVariant(&back, converted, source.vt)) || back.vt != source.vt || !IsEqualVariant(back, source))
-        return false;
-    return !IsInteger(source.vt) || !IsInteger(converted.vt) || VariantToBSTR(source) == VariantToBSTR(converted);
+    return SUCCEEDED(ConvertVariant(&back, converted, source.vt)) && back.vt == source.vt &&
+           IsEqualVariant(back, source);
 }
 
 }  // namespace
 
 CFdtVariant ConvertedLosslessly(const VARIANT& source, VARTYPE type) {
     if (source.vt == type) return source;
-    CFdtVariant converted = Converted(source, type);
+    // Strictly, since between integers of one width the system copies the bits, and -1 would come back from 65535.
+    CFdtVariant converted = ConvertedStrictly(source, type);
     if (!GivesBack(converted, source)) Throw(DISP_E_TYPEMISMATCH);
     return converted;
 }

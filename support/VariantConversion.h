@@ -17,10 +17,11 @@ HRESULT ConvertVariant(VARIANT* result, const VARIANT& source, VARTYPE type, LCI
 // ConvertVariant for a caller that cannot go on without the value; throws the conversion's error.
 CFdtVariant Converted(const VARIANT& source, VARTYPE type, LCID locale = kNoLocale);
 
-// As Converted, for a value that must arrive as it was, such as a stored one: throws DISP_E_TYPEMISMATCH unless the
-// result converts back to the source itself. So no fraction is rounded, no sign or truth value is taken for a number,
-// no empty value becomes one, a float takes only a value that it holds exactly, and a text for a number must be the
-// text that the invariant conversion writes for it ("-12", "2.5", "1E+20"; not "+12", " 12", "012", "12.0" or "1,000").
+// As ConvertedStrictly, for a value that must arrive as it was, such as a stored one: throws, DISP_E_TYPEMISMATCH where
+// the conversion itself succeeds, unless the result converts back to the source itself. So no fraction is rounded, no
+// sign or truth value is taken for a number, no empty value becomes one, a float takes only a value that it holds
+// exactly, and a text for a number must be the text that the invariant conversion writes for it ("-12", "2.5", "1E+20";
+// not "+12", " 12", "012", "12.0" or "1,000").
 CFdtVariant ConvertedLosslessly(const VARIANT& source, VARTYPE type);
 
 // As Converted, for a value from outside that is about to be written. It does not make up a number: an empty text or an
