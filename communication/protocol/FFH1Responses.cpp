@@ -143,8 +143,7 @@ std::wstring CqvFDT_FFH1ProtocolImpl::DescribeParameter(const VARIANT& id, const
     const ULONG number = VariantToULong(id);
     const FmsAddress address = GetFmsAddress(VariantToBSTR(GetInfo(number, PARINFO_ADDRESS)));
     const auto record = FindRecord(id);
-    const auto name = TranslatedText(
-        Handler().Get(), FormatBSTR(L"localization/DTM/ParameterList/Parameter[@parId=\"%d\"]/Name", number));
+    const auto name = TranslatedParameterText(Handler().Get(), number, L"Name");
     return FormatBSTR(L"%s Parameter: %s Index=%d, SubIndex=%d, BitOffset=%d", context, name.value_or(L""),
                       address.index, address.subIndex.value_or(0), record ? record->Member(number).field.offset : 0);
 }

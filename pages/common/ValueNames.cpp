@@ -39,9 +39,7 @@ constexpr MessageName kNames[] = {
 };
 
 std::wstring Description(const DtmAccess& dtm, const MessageName& name) {
-    const std::wstring path =
-        FormatBSTR(L"localization/DTM/ParameterList/Parameter[@parId=\"%lu\"]/MessageName", name.id);
-    std::wstring text = TranslatedText(dtm.Unknown(), path).value_or(name.text);
+    std::wstring text = TranslatedParameterText(dtm.Unknown(), name.id, L"MessageName").value_or(name.text);
     // It begins the sentence.
     if (!text.empty()) CharUpperBuffW(text.data(), 1);
     return text;

@@ -11,6 +11,11 @@ std::optional<std::wstring> TranslatedText(IUnknown* translation, std::wstring_v
     return text.Text();
 }
 
+std::optional<std::wstring> TranslatedParameterText(IUnknown* translation, ULONG id, std::wstring_view element) {
+    return TranslatedText(translation, FormatBSTR(L"localization/DTM/ParameterList/Parameter[@parId=\"%lu\"]/%s", id,
+                                                  std::wstring(element)));
+}
+
 std::wstring ToolkitMessageText(IUnknown* translation, long id, std::wstring_view builtIn) {
     return TranslatedText(translation, FormatBSTR(L"localization/ToolkitMessages/Message[@id=\"%d\"]", id))
         .value_or(std::wstring(builtIn));
