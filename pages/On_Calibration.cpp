@@ -19,7 +19,7 @@ void OnAutoCalibration(DeviceCommand& device, Calibration calibration, const wch
     if (!device.Confirm(question.c_str()) || !device.Connected()) return;
 
     device.SetFailureOutcome(L"The calibration was not started. Check the mode of the positioner.");
-    SwitchMode(device, BlockMode::OutOfService);
+    TakeOutOfService(device);
 
     device.SetFailureOutcome(L"The calibration was not confirmed, and the positioner is left out of service.");
     device.Write(par::CalibrationCommand, calibration);
@@ -32,8 +32,8 @@ void OnAutoCalibration(DeviceCommand& device, Calibration calibration, const wch
 
     if (!OfferReturnToAuto(device)) return;
     // What a calibration may have changed.
-    device.RefreshRange(par::CalibrationStatus, par::KDFine);
-    device.RefreshRange(par::ActuatorDirection, par::PstResult3);
+    device.RefreshRangeAtTheEnd(par::CalibrationStatus, par::KDFine);
+    device.RefreshRangeAtTheEnd(par::ActuatorDirection, par::PstResult3);
 }
 
 constexpr PageButton kButtons[] = {

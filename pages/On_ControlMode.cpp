@@ -19,7 +19,7 @@ void OnToggleMode(DeviceCommand& device) {
     const auto target = device.Read<BlockMode>(par::TransducerTargetMode);
     device.Refresh({par::ControlMode});
     if (ToggleModeFrom(device, target))
-        device.RefreshAndStore({par::OpenActualMode, par::OpenTargetMode, par::AOActualMode});
+        device.RefreshAndStoreAtTheEnd({par::OpenActualMode, par::OpenTargetMode, par::AOActualMode});
 }
 
 void OnToggleControlMode(DeviceCommand& device) {

@@ -51,10 +51,10 @@ void OnWriteToDevice(DeviceCommand& device) {
     const auto mode = device.Read<BlockMode>(par::OpenTargetMode);
 
     device.SetFailureOutcome(L"The three blocks may be in different modes.");
+    device.RefreshAtTheEnd({par::CloseActualMode, par::StopActualMode});
     for (const ParameterId block : {par::OpenTargetMode, par::CloseTargetMode, par::StopTargetMode})
         device.Write(block, mode);
     device.Store(par::OpenTargetMode, mode);
-    device.Refresh({par::CloseActualMode, par::StopActualMode});
 }
 
 void OnOpenOutputValueControl(DeviceCommand& device) {

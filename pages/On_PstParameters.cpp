@@ -42,7 +42,7 @@ void OnPerformPst(DeviceCommand& device) {
     if (!device.Connected()) return;
 
     device.SetFailureOutcome(L"The partial stroke test was not started. Check the mode of the positioner.");
-    SwitchMode(device, BlockMode::OutOfService);
+    TakeOutOfService(device);
     // The page shows the mode, and would show Auto all through the test and the question whether to return to it.
     device.Refresh({par::TransducerActualMode});
 

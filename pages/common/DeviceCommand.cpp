@@ -1,5 +1,7 @@
 #include "pages/common/DeviceCommand.h"
 
+#include <algorithm>
+
 #include "pages/common/ValueNames.h"
 #include "platform/Text.h"
 #include "platform/Wait.h"
@@ -22,20 +24,29 @@ void DeviceCommand::Run(DtmAccess dtm, Procedure procedure) {
     if (!turn) return;
 
     DeviceCommand command(std::move(dtm));
-    std::wstring error;
-    try {
-        procedure(command);
-        if (const auto id = command.m_firstNotRefreshed)
-            error = command.Named(*id) + L" could not be read from the device. The values shown may be out of date.";
-    } catch (const Failure& failure) {
-        error = failure.cause + L' ' + command.m_failureOutcome;
-    } catch (...) {
-        error = FormatBSTR(L"The command was stopped by error 0x%08X.", CurrentExceptionAsHResult());
+    std::wstring error = command.Attempt([&] { procedure(command); });
+    // The first failure is what the user must hear of; the pages show the rest.
+    if (command.m_deviceChanged) {
+        const std::wstring closing = command.Attempt([&] { command.MakeClosingReads(); });
+        if (error.empty()) error = closing;
     }
+    if (const auto id = command.m_firstNotRefreshed; id && error.empty())
+        error = command.Named(*id) + L" could not be read from the device. The values shown may be out of date.";
     if (!error.empty()) command.Show(error, MB_ICONERROR);
 
     // A click made during a pause is still in the queue. Were it to find the turn free, it would toggle the mode back.
     DispatchWaitingMessages();
+}
+
+std::wstring DeviceCommand::Attempt(const std::function<void()>& steps) {
+    try {
+        steps();
+        return {};
+    } catch (const Failure& failure) {
+        return failure.cause + L' ' + m_failureOutcome;
+    } catch (...) {
+        return FormatBSTR(L"The command was stopped by error 0x%08X.", CurrentExceptionAsHResult());
+    }
 }
 
 int DeviceCommand::Show(const std::wstring& text, UINT style) {
@@ -98,6 +109,7 @@ void DeviceCommand::Require(std::initializer_list<ParameterId> ids) {
 bool DeviceCommand::TryWrite(ParameterId id, const CFdtVariant& value) {
     const bool written = m_dtm.WriteDevice(id, value);
     KeepWaitCursor();
+    m_deviceChanged |= written;
     return written;
 }
 
@@ -133,6 +145,27 @@ void DeviceCommand::RefreshRange(ParameterId first, ParameterId last) {
 void DeviceCommand::RefreshAndStore(std::initializer_list<ParameterId> ids) {
     for (const ParameterId id : ids)
         if (TryRefresh(id)) Store(id, m_dtm.GetDeviceValue(id));
+}
+
+void DeviceCommand::ReadAtTheEnd(ParameterId id, bool store) {
+    if (std::ranges::find(m_closingReads, id, &ClosingRead::id) == m_closingReads.end())
+        m_closingReads.push_back({id, store});
+}
+
+void DeviceCommand::RefreshAtTheEnd(std::initializer_list<ParameterId> ids) {
+    for (const ParameterId id : ids) ReadAtTheEnd(id, false);
+}
+
+void DeviceCommand::RefreshRangeAtTheEnd(ParameterId first, ParameterId last) {
+    for (ParameterId id = first; id <= last; ++id) ReadAtTheEnd(id, false);
+}
+
+void DeviceCommand::RefreshAndStoreAtTheEnd(std::initializer_list<ParameterId> ids) {
+    for (const ParameterId id : ids) ReadAtTheEnd(id, true);
+}
+
+void DeviceCommand::MakeClosingReads() {
+    for (const auto& [id, store] : m_closingReads) store ? RefreshAndStore({id}) : Refresh({id});
 }
 
 void DeviceCommand::Pause(Duration duration) {

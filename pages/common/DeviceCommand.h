@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "parameters/ParameterIds.h"
 #include "platform/window/Window.h"
@@ -56,6 +57,13 @@ public:
     // Also copies each value that arrives into the data set.
     void RefreshAndStore(std::initializer_list<ParameterId> ids);
 
+    // Reads that show what the command has made of the device, made after every other step in the order given. Once
+    // the device has confirmed one of the command's writes, they are made also when a later step fails, so that the
+    // pages never show what the device held before. An id that is already to be read keeps its first place.
+    void RefreshAtTheEnd(std::initializer_list<ParameterId> ids);
+    void RefreshRangeAtTheEnd(ParameterId first, ParameterId last);
+    void RefreshAndStoreAtTheEnd(std::initializer_list<ParameterId> ids);
+
     // Gives the device time. Blocks the thread: nothing is painted or answered meanwhile.
     void Pause(Duration duration);
     // Polls a status byte until it no longer says busy; the window stays alive. Ends the procedure when a read fails,
@@ -66,8 +74,17 @@ private:
     struct Failure {
         std::wstring cause;
     };
+    struct ClosingRead {
+        ParameterId id;
+        bool store;
+    };
 
     explicit DeviceCommand(DtmAccess dtm) : m_dtm(std::move(dtm)) {}
+
+    // What the user is to be told of the steps: nothing when they all succeeded.
+    std::wstring Attempt(const std::function<void()>& steps);
+    void ReadAtTheEnd(ParameterId id, bool store);
+    void MakeClosingReads();
 
     CFdtVariant ReadValue(ParameterId id);
     bool TryWrite(ParameterId id, const CFdtVariant& value);
@@ -81,4 +98,7 @@ private:
     const WaitCursor m_cursor;
     const wchar_t* m_failureOutcome = L"The command was stopped.";
     std::optional<ParameterId> m_firstNotRefreshed;
+    // They last as long as the command.
+    std::vector<ClosingRead> m_closingReads;
+    bool m_deviceChanged = false;
 };

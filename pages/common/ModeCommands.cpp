@@ -12,8 +12,8 @@ bool ToggleModeFrom(DeviceCommand& device, BlockMode current) {
         device.Refuse(L"Access denied. Device is neither in Auto nor in Out of Service Mode");
         return false;
     }
+    device.RefreshAtTheEnd({par::TransducerActualMode});
     SwitchMode(device, current == BlockMode::Auto ? BlockMode::OutOfService : BlockMode::Auto);
-    device.Refresh({par::TransducerActualMode});
     return true;
 }
 
@@ -21,10 +21,15 @@ void ToggleMode(DeviceCommand& device) {
     if (device.Online()) ToggleModeFrom(device, device.Read<BlockMode>(par::TransducerTargetMode));
 }
 
+void TakeOutOfService(DeviceCommand& device) {
+    device.RefreshAndStoreAtTheEnd({par::TransducerActualMode});
+    SwitchMode(device, BlockMode::OutOfService);
+}
+
 bool OfferReturnToAuto(DeviceCommand& device) {
     const bool wanted = device.Confirm(L"The positioner will be taken into AUTO mode. Will you proceed?");
     device.SetFailureOutcome(L"The positioner may still be out of service.");
+    device.RefreshAndStoreAtTheEnd({par::TransducerActualMode});
     if (wanted) SwitchMode(device, BlockMode::Auto);
-    device.RefreshAndStore({par::TransducerActualMode});
     return wanted;
 }

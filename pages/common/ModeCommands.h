@@ -16,5 +16,9 @@ bool ToggleModeFrom(DeviceCommand& device, BlockMode current);
 // The "Toggle mode" button, which goes by the target mode.
 void ToggleMode(DeviceCommand& device);
 
+// For a procedure that ends by offering the return to Auto. From here on, the command ends by reading the actual mode
+// into the data set, as that offer does, also when it stops on the way.
+void TakeOutOfService(DeviceCommand& device);
+
 // After a procedure that took the positioner out of service. True when the user had it put back into Auto.
 bool OfferReturnToAuto(DeviceCommand& device);

@@ -6,6 +6,7 @@
 namespace {
 
 using testing::ElementsAre;
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::StartsWith;
@@ -104,6 +105,25 @@ TEST_F(PageCommands, AToggleStopsAtItsFirstFailureWithOneMessage) {
     page.Click(parameters::kToggle);
     EXPECT_THAT(dtm.TakeWrites(), IsEmpty());
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(StartsWith(L"Access denied")));
+}
+
+// The device took the first write of the toggle, so the other pages must show its new mode, whatever the message says.
+TEST_F(PageCommands, AToggleStoppedHalfWayShowsTheModeThatTheDeviceIsIn) {
+    ConnectOutOfService();
+    const PageUnderTest page(dtm, CLSID_On_Parameters);
+    const PageUnderTest information(dtm, CLSID_On_DeviceInfo);
+    ASSERT_TRUE(Eventually([&] { return information.Text(info::kMode) == L"OOS"; }));
+    dtm.TakeTraffic();
+
+    dtm.channel->FailNext("write 492.1", BusFault::ServiceError);
+    page.Click(parameters::kToggle);
+
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(EndsWith(L" (FF address 492.1) could not be written to the device. "
+                                                         L"The command was stopped.")));
+    EXPECT_THAT(dtm.TakeTraffic(), HasInOrder(Texts{"write 417.1=10", "write 492.1=10", "read 417.2"}));
+    EXPECT_EQ(dtm.DeviceValue(par::TransducerActualMode), "UI1 16");
+    EXPECT_EQ(information.Text(info::kMode), L"Auto");
+    EXPECT_EQ(page.Text(parameters::kMode), L"Auto");
 }
 
 TEST_F(PageCommands, TheWriteLockTogglesOnlyOutsideAutoAndFromAKnownState) {

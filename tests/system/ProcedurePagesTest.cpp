@@ -189,6 +189,22 @@ TEST_P(FailingProcedure, StopsAtARefusedWrite) {
     }
 }
 
+// Once the device has taken a write, the page shows the mode that the stop left it in, and the data set holds it.
+TEST_P(FailingProcedure, ReadsTheModeThatItLeavesOnceTheDeviceHasTakenAWrite) {
+    for (const std::string& refused : commanded) {
+        dtm.channel->FailNext(refused, BusFault::ServiceError);
+        Click(GetParam().button);
+        const Texts traffic = dtm.TakeTraffic();
+        const Texts afterwards(std::ranges::find(traffic, refused) + 1, traffic.end());
+        const bool taken = refused != commanded.front();
+        EXPECT_EQ(std::ranges::count(afterwards, "read 417.2"), taken ? 1 : 0) << refused;
+        if (taken) {
+            EXPECT_EQ(dtm.Value(par::TransducerActualMode), "UI1 1") << refused;
+        }
+    }
+    EXPECT_EQ(dtm.TakeMessages().size(), 2 * commanded.size());
+}
+
 TEST_P(FailingProcedure, StopsAtAFailedPoll) {
     FailAfter(GetParam().command, GetParam().poll, 2, BusFault::ServiceError);
     ExpectStop(L"could not be read", commanded);

@@ -223,7 +223,10 @@ TEST_F(ValveControlPages, NoStaleModeIsCopiedToTheDiscreteBlocks) {
 
     dtm.channel->FailNext("write 763.1", BusFault::ServiceError);
     Click(discrete::kWrite);
-    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 733.1=10", "write 763.1=10"));
+    Texts traffic = dtm.TakeTraffic();
+    EXPECT_THAT(traffic, HasInOrder(Texts{"write 763.1=10", "read 763.2", "read 793.2"}));
+    std::erase_if(traffic, [](const std::string& request) { return !request.starts_with("write"); });
+    EXPECT_THAT(traffic, ElementsAre("write 733.1=10", "write 763.1=10"));
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"different modes")));
 }
 
