@@ -129,7 +129,8 @@ const struct {
          Values({par::TransducerActualMode, par::OpenActualMode, par::OpenTargetMode, par::AOActualMode})},
     {"Toggle Control mode",
      {par::ControlMode, par::ControlModeCommand, par::ControlMode, par::OpenTargetMode, par::AOActualMode}},
-    {"Toggle Write Lock", {par::TransducerActualMode, par::WriteLock, par::WriteLockCommand, par::WriteLock}},
+    {"Toggle Write Lock",
+     {par::TransducerActualMode, par::WriteLock, par::WriteLockCommand, par::WriteLock, par::TransducerActualMode}},
     {"Open Output Value Control of the position control page",
      {par::ControlMode, par::AOActualMode, par::TransducerTargetMode, par::AOOutValue, par::AOOutQuality,
       par::AOOutStatus, par::AOTargetMode}},
@@ -232,7 +233,8 @@ const struct {
       {par::UserSet100, 3032}}},
 };
 
-// A programmer's name: words run together ("PosControlMode", "TBActual", "PST1"), or joined by an underscore.
+// A programmer's name: words run together ("PosControlMode", "TBActual", "PST1"), or joined by an underscore. The
+// underscore that ends the labels "KP_", "KI_" and "KD_" joins nothing.
 bool IsRunTogether(std::wstring_view word) {
     for (size_t i = 1; i < word.size(); ++i) {
         const wchar_t before = word[i - 1], at = word[i], after = i + 1 < word.size() ? word[i + 1] : L' ';
