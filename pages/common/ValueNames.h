@@ -5,6 +5,6 @@
 #include "parameters/ParameterIds.h"
 #include "ui/binding/DtmAccess.h"
 
-// How a page command's message begins when it speaks of a value: 'The value "KP"', or a text that says what the value
-// is where the parameter table's name does not.
+// How a page command's message begins when it speaks of a value: 'The value "Control Mode"', by the label of the field
+// that shows it, or a text that says what the value is where no page shows it. Never the parameter table's name.
 std::wstring ValueSubject(const DtmAccess& dtm, ParameterId id);

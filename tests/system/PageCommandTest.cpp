@@ -161,7 +161,7 @@ TEST_F(PageCommands, ReadingTheCurveGoesOnAfterAFailureAndOwnsUpToIt) {
 
     EXPECT_EQ(dtm.channel->Traffic("read 548").size(), 11u);
     EXPECT_EQ(page.Text(3032), L"99.0");
-    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(L"The value \"UserSet20\" (FF address 548.3) could not be read from "
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(L"The value \"User Set 20%\" (FF address 548.3) could not be read from "
                                                 L"the device. The values shown may be out of date."));
 }
 
