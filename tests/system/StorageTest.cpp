@@ -289,15 +289,17 @@ TEST_F(Storage, AStoredValueTakesItsParametersTypeOrTheImageIsRefused) {
 }
 
 // Another writer may store a value in another type; it loads only where the parameter's type holds it unchanged. A
-// stored number as a text must be the text that the invariant conversion writes for it.
+// stored number as a text must be the text that the invariant conversion writes for it. The range flag is judged anew.
 TEST_F(Storage, AStoredValueLoadsOnlyAsTheValueThatWasStored) {
     Image image(dtm.Save());
     const char* const refused = nullptr;
+    const ULONG judgedOutOfRange = PARAM_OFFLINE_WRITE | PARAM_RANGE_ERROR;
     const struct {
         ParameterId id;
         Variant stored;
         const char* loaded;
         bool outOfRange = false;
+        ULONG flags = PARAM_OFFLINE_WRITE;
     } cases[] = {
         {par::KP, USHORT{7}, "UI2 7"},
         {par::KP, BYTE{7}, "UI2 7"},
@@ -306,6 +308,7 @@ TEST_F(Storage, AStoredValueLoadsOnlyAsTheValueThatWasStored) {
         {par::KP, 7.0f, "UI2 7"},
         {par::KP, L"7", "UI2 7"},
         {par::KP, L"0", "UI2 0"},
+        {par::KP, USHORT{7}, "UI2 7", false, judgedOutOfRange},
         {par::KP, USHORT{600}, "UI2 600", true},
         {par::KP, L"600", "UI2 600", true},
         {par::KP, 600.0, "UI2 600", true},
@@ -344,7 +347,7 @@ TEST_F(Storage, AStoredValueLoadsOnlyAsTheValueThatWasStored) {
     };
     const Bytes fresh = dtm.Save();
     for (const auto& c : cases) {
-        image.rest = Records({1L, ULONG{c.id}, c.stored, ULONG{PARAM_OFFLINE_WRITE}, {}, 0L, 0UL});
+        image.rest = Records({1L, ULONG{c.id}, c.stored, c.flags, {}, 0L, 0UL});
         DtmUnderTest copy;
         const bool accepted = LoadInto(copy, image.Assembled()) == S_OK;
         if (accepted != (c.loaded != refused)) {
@@ -359,7 +362,8 @@ TEST_F(Storage, AStoredValueLoadsOnlyAsTheValueThatWasStored) {
         EXPECT_EQ(copy.Value(c.id), c.loaded) << Describe(c.stored);
         Variant flags;
         copy.As<IqvFdtParameterInfo>()->GetInfo(Variant(c.id), Variant(PARINFO_FLAGS), flags.Receive());
-        EXPECT_EQ((flags.ulVal & PARAM_RANGE_ERROR) != 0, c.outOfRange) << Describe(c.stored);
+        EXPECT_EQ((flags.ulVal & PARAM_RANGE_ERROR) != 0, c.outOfRange)
+            << Describe(c.stored) << " stored with the flags " << c.flags;
     }
 }
 
