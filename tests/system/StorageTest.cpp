@@ -176,8 +176,10 @@ TEST_F(Storage, ThePropertyBagIsAskedForTheImageAsBytes) {
     EXPECT_THAT(bag->requested, testing::ElementsAre(kByteArray));
 
     bag->properties[L"DTM_DATA"] = Variant(static_cast<IUnknown*>(Create<PropertyBag>().Get()));  // no bytes
+    bag->requested.clear();
     DtmUnderTest copy;
     EXPECT_EQ(copy.As<IPersistPropertyBag>()->Load(bag.Get(), nullptr), S_FALSE);
+    EXPECT_THAT(bag->requested, testing::ElementsAre(kByteArray));  // and not again for whatever it holds
     EXPECT_EQ(copy.State(), dsCREATED);
 }
 
