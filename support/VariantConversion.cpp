@@ -1,6 +1,7 @@
 #include "support/VariantConversion.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Bstr.h"
 #include "platform/SafeArray.h"
@@ -173,13 +174,20 @@ bool GivesBack(const VARIANT& converted, const VARIANT& source) {
            IsEqualVariant(back, source);
 }
 
+// As for a text: a double whose text the R4 writes too, with its seven significant digits, is a number that the R4
+// holds (0.1, not 0.123456789). A NaN's text is no number.
+bool WritesAlike(const VARIANT& converted, const VARIANT& source) {
+    return source.vt == VT_R8 && converted.vt == VT_R4 && std::isfinite(source.dblVal) &&
+           VariantToBSTR(converted) == VariantToBSTR(source);
+}
+
 }  // namespace
 
 CFdtVariant ConvertedLosslessly(const VARIANT& source, VARTYPE type) {
     if (source.vt == type) return source;
     // Strictly, since between integers of one width the system copies the bits, and -1 would come back from 65535.
     CFdtVariant converted = ConvertedStrictly(source, type);
-    if (!GivesBack(converted, source)) Throw(DISP_E_TYPEMISMATCH);
+    if (!GivesBack(converted, source) && !WritesAlike(converted, source)) Throw(DISP_E_TYPEMISMATCH);
     return converted;
 }
 

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "support/DeviceEncoding.h"
 #include "support/DisplayText.h"
 #include "support/Enumerations.h"
@@ -64,7 +66,12 @@ TEST(Conversion, IsLosslessOnlyWhenTheResultConvertsBackToTheSource) {
         {BYTE{200}, VT_I1, "refused"},
         {2.5, VT_R4, "R4 2.5"},
         {L"1E+20", VT_R4, "R4 1E+20"},
-        {0.1, VT_R4, "refused"},
+        {0.1, VT_R4, "R4 0.1"},
+        {double{0.1f}, VT_R4, "R4 0.1"},
+        {1e20, VT_R4, "R4 1E+20"},
+        {0.123456789, VT_R4, "refused"},
+        {1e39, VT_R4, "refused"},
+        {std::numeric_limits<double>::quiet_NaN(), VT_R4, "refused"},
         {16777217L, VT_R4, "refused"},
         {L"1e+20", VT_R4, "refused"},
         {L"-1", VT_BOOL, "BOOL -1"},

@@ -176,8 +176,10 @@ TEST_F(Storage, ThePropertyBagIsAskedForTheImageAsBytes) {
     EXPECT_THAT(bag->requested, testing::ElementsAre(kByteArray));
 
     bag->properties[L"DTM_DATA"] = Variant(static_cast<IUnknown*>(Create<PropertyBag>().Get()));  // no bytes
+    bag->requested.clear();
     DtmUnderTest copy;
     EXPECT_EQ(copy.As<IPersistPropertyBag>()->Load(bag.Get(), nullptr), S_FALSE);
+    EXPECT_THAT(bag->requested, testing::ElementsAre(kByteArray));  // and not again for whatever it holds
     EXPECT_EQ(copy.State(), dsCREATED);
 }
 
@@ -289,15 +291,17 @@ TEST_F(Storage, AStoredValueTakesItsParametersTypeOrTheImageIsRefused) {
 }
 
 // Another writer may store a value in another type; it loads only where the parameter's type holds it unchanged. A
-// stored number as a text must be the text that the invariant conversion writes for it.
+// stored number as a text must be the text that the invariant conversion writes for it. The range flag is judged anew.
 TEST_F(Storage, AStoredValueLoadsOnlyAsTheValueThatWasStored) {
     Image image(dtm.Save());
     const char* const refused = nullptr;
+    const ULONG judgedOutOfRange = PARAM_OFFLINE_WRITE | PARAM_RANGE_ERROR;
     const struct {
         ParameterId id;
         Variant stored;
         const char* loaded;
         bool outOfRange = false;
+        ULONG flags = PARAM_OFFLINE_WRITE;
     } cases[] = {
         {par::KP, USHORT{7}, "UI2 7"},
         {par::KP, BYTE{7}, "UI2 7"},
@@ -306,6 +310,7 @@ TEST_F(Storage, AStoredValueLoadsOnlyAsTheValueThatWasStored) {
         {par::KP, 7.0f, "UI2 7"},
         {par::KP, L"7", "UI2 7"},
         {par::KP, L"0", "UI2 0"},
+        {par::KP, USHORT{7}, "UI2 7", false, judgedOutOfRange},
         {par::KP, USHORT{600}, "UI2 600", true},
         {par::KP, L"600", "UI2 600", true},
         {par::KP, 600.0, "UI2 600", true},
@@ -334,7 +339,9 @@ TEST_F(Storage, AStoredValueLoadsOnlyAsTheValueThatWasStored) {
         {par::Deadzone, 2.5, "R4 2.5"},
         {par::Deadzone, L"0.1", "R4 0.1"},
         {par::Deadzone, 25.0, "R4 25", true},
-        {par::Deadzone, 0.1, refused},
+        {par::Deadzone, 0.1, "R4 0.1"},
+        {par::Deadzone, 0.123456789, refused},
+        {par::Deadzone, 1e39, refused},
         {par::Deadzone, L"0.10", refused},
         {par::Deadzone, L"2.5E0", refused},
         {par::Tag, L" 1,000 ", "BSTR  1,000 "},
@@ -342,7 +349,7 @@ TEST_F(Storage, AStoredValueLoadsOnlyAsTheValueThatWasStored) {
     };
     const Bytes fresh = dtm.Save();
     for (const auto& c : cases) {
-        image.rest = Records({1L, ULONG{c.id}, c.stored, ULONG{PARAM_OFFLINE_WRITE}, {}, 0L, 0UL});
+        image.rest = Records({1L, ULONG{c.id}, c.stored, c.flags, {}, 0L, 0UL});
         DtmUnderTest copy;
         const bool accepted = LoadInto(copy, image.Assembled()) == S_OK;
         if (accepted != (c.loaded != refused)) {
@@ -357,7 +364,8 @@ TEST_F(Storage, AStoredValueLoadsOnlyAsTheValueThatWasStored) {
         EXPECT_EQ(copy.Value(c.id), c.loaded) << Describe(c.stored);
         Variant flags;
         copy.As<IqvFdtParameterInfo>()->GetInfo(Variant(c.id), Variant(PARINFO_FLAGS), flags.Receive());
-        EXPECT_EQ((flags.ulVal & PARAM_RANGE_ERROR) != 0, c.outOfRange) << Describe(c.stored);
+        EXPECT_EQ((flags.ulVal & PARAM_RANGE_ERROR) != 0, c.outOfRange)
+            << Describe(c.stored) << " stored with the flags " << c.flags;
     }
 }
 
