@@ -85,6 +85,8 @@ const Failed kFailed[] = {
      L"The value \"Hi Alarm\" (FF address 511.0) could not be read from the device.", kOutOfDate},
     {"read 554.1", Refresh<par::LoAlarm>,
      L"The value \"Lo Lo Alarm\" (FF address 554.1) could not be read from the device.", kOutOfDate},
+    {"read 554.2", Refresh<par::HiAlarm>,
+     L"The value \"Hi Hi Alarm\" (FF address 554.2) could not be read from the device.", kOutOfDate},
     {"read 513", Refresh<par::NominalValveStroke>,
      L"The value \"Total Valve Travel Limit\" (FF address 513.0) could not be read from the device.", kOutOfDate},
 };
