@@ -121,8 +121,16 @@ void CqvFDT_FFH1ProtocolImpl::HandleWriteResponse(const VARIANT& id, const VARIA
 }
 
 void CqvFDT_FFH1ProtocolImpl::ReportValue(ULONG id, const VARIANT& value) {
-    ThrowIfFailed(Handler(E_UNEXPECTED)->SetDeviceParameterResult(VARIANT_TRUE, CFdtVariant(id), value, nullptr));
-    m_answers.Brought(id);
+    const auto handler = Handler(E_UNEXPECTED);
+    const CFdtVariant parameter(id);
+    // Brought before the model is told: it tells the open controls, which may pump messages, and a read's time-out
+    // that comes there must not forget this value.
+    const AnswerLog::Mark mark = m_answers.Brought(id);
+    if (const HRESULT result = handler->SetDeviceParameterResult(VARIANT_TRUE, parameter, value, nullptr);
+        FAILED(result)) {
+        m_answers.TakeBack(mark);
+        Throw(result);
+    }
 }
 
 void CqvFDT_FFH1ProtocolImpl::ReportFailure(const VARIANT& id, const VARIANT& value, const std::wstring& text,

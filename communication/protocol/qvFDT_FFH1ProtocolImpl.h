@@ -43,7 +43,7 @@ private:
     void DistributeReadResponse(const VARIANT& id, const VARIANT& bytes);
     void HandleWriteResponse(const VARIANT& id, const VARIANT& value, std::span<const BYTE> pdu);
 
-    // Throws when the parameter model does not take the value.
+    // Throws when the parameter model does not take the value, which then counts as never brought.
     void ReportValue(ULONG id, const VARIANT& value);
     void ReportFailure(const VARIANT& id, const VARIANT& value, const std::wstring& text, const wchar_t* context);
     // Tells the parameter model, then throws the code.

@@ -13,17 +13,23 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-// The positioner's parameters, with a log in place of what a device result sets off.
+// The positioner's parameters, which keep the device values that they take, with a log in place of what else a device
+// result sets off.
 class Model : public PositionerParameterHandler, public CqvFDT_ParameterListImpl {
 public:
     using Interfaces = InterfaceTable<PositionerParameterHandler::Interfaces, CqvFDT_ParameterListImpl::Interfaces>;
 
     std::vector<std::string> results;
     ParameterId refused = par::None;  // its values are refused, as a value that does not convert is
+    // Runs once, inside the next report of a value, as what the notifications of the open controls may pump would.
+    std::function<void()> meanwhile;
 
     STDMETHODIMP SetDeviceParameterResult(VARIANT_BOOL ok, VARIANT id, VARIANT value, BSTR error) noexcept override {
         results.push_back(std::to_string(id.ulVal) + " " + (ok ? Describe(value) : ToAnsi(TextOf(error))));
-        return ok && id.ulVal == refused ? DISP_E_TYPEMISMATCH : S_OK;
+        const bool refuses = ok && id.ulVal == refused;
+        if (ok && !refuses) Attempt([&] { SetMember(id.ulVal, PARINFO_DEVICE_VALUE, value); });
+        if (const auto action = ok ? std::exchange(meanwhile, nullptr) : nullptr) action();
+        return refuses ? DISP_E_TYPEMISMATCH : S_OK;
     }
 
 private:
@@ -316,6 +322,39 @@ TEST_F(Protocol, BusInformationFallsBackOnTheDtmsTagAndIsTakenWholeOrNotAtAll) {
     model->SetMember(par::FmsNodeId, PARINFO_VALUE, USHORT{30});
     EXPECT_TRUE(FAILED(THROWN_BY(protocol.SetBusInformation(document.Get()))));
     EXPECT_EQ(Describe(model->GetValue(par::FmsNodeId)), "UI2 30");
+}
+
+// The model's notifications may pump messages, so an earlier read's time-out can come while a later answer's value is
+// being reported. It forgets only what no answer since that read was sent has brought, and a value that the model
+// refused was not brought.
+TEST_F(Protocol, AReadsTimeOutForgetsOnlyWhatNoLaterAnswerBrought) {
+    const struct {
+        const char* scenario;
+        bool refused;        // the model refuses the later answer's 121
+        bool timeOutInside;  // the time-out comes while the model is being told of the 121, else after that
+        bool thirdInside;    // meanwhile, another read is answered with 122, which the model takes
+        const char* deviceValue;
+    } cases[] = {
+        {"time-out inside the report", false, true, false, "UI2 121"},
+        {"time-out after a refusal", true, false, false, "EMPTY"},
+        {"time-out after a refusal inside which another answer was taken", true, false, true, "UI2 122"},
+    };
+    for (const auto& [scenario, refused, timeOutInside, thirdInside, deviceValue] : cases) {
+        model->SetMember(par::KP, PARINFO_DEVICE_VALUE, USHORT{120});
+        const ProtocolRequest unanswered = Read(par::KP);
+        const AnswerLog::Number before = protocol.LastAnswer();
+        const auto timeOut = [&] { protocol.HandleMissingResponse(unanswered.key, before); };
+        model->refused = refused ? par::KP : par::None;
+        model->meanwhile = [&] {
+            if (timeOutInside) timeOut();
+            if (!thirdInside) return;
+            model->refused = par::None;
+            EXPECT_EQ(Answer(Read(par::KP), ReadResponse(L"007A")), S_OK) << scenario;
+        };
+        EXPECT_EQ(Answer(Read(par::KP), ReadResponse(L"0079")), refused ? E_FAIL : S_OK) << scenario;
+        if (!timeOutInside) timeOut();
+        EXPECT_EQ(Describe(model->GetDeviceValue(par::KP)), deviceValue) << scenario;
+    }
 }
 
 TEST_F(Protocol, TerminateLetsGoOfTheDtm) {
