@@ -12,6 +12,8 @@ using testing::IsEmpty;
 constexpr int kAuto1 = 3052, kAuto2 = 3051, kAutoHF = 3023;
 constexpr int kPerformPst = 3049, kPstActualMode = 3023;
 constexpr int kDeviceReset = 3050, kFactoryReset = 3046;
+// How long after a confirmed reset the link may drop without an error.
+constexpr ULONGLONG kResetGraceMs = 10'000;
 
 constexpr wchar_t kLinkLost[] = L"Failed to connect to Device. Please Disconnect from Device";
 constexpr wchar_t kReturnQuestion[] = L"The positioner will be taken into AUTO mode. Will you proceed?";
@@ -261,8 +263,8 @@ TEST_F(ProcedurePages, TheLinkMayDropAfterAResetIsConfirmed) {
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(kLinkLost));
 }
 
-// Once the link has shown that it survived a confirmed reset, its loss is an error again: when it has answered since,
-// or when ten seconds have passed.
+// The link may drop within ten seconds of a confirmed reset, though it has answered since: the device may finish its
+// work before it restarts. After the ten seconds its loss is an error again.
 TEST_F(ProcedurePages, ALinkThatSurvivesAConfirmedResetIsMissedWhenItDrops) {
     device.keepsLinkOnRestart = true;
     device.TakeOutOfService();
@@ -270,22 +272,26 @@ TEST_F(ProcedurePages, ALinkThatSurvivesAConfirmedResetIsMissedWhenItDrops) {
     Answer(L"buttonOk");
 
     Click(kDeviceReset);
+    const ULONGLONG confirmed = GetTickCount64();
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 529.0=00FE"));
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?")));
     ASSERT_TRUE(dtm.ReadFromDevice(par::KP));
+    // The idle connection's own read, which comes every five seconds.
+    bool keptAlive = false;
+    const ScopedValue watched(dtm.channel->onAnswered,
+                              [&](const BusRequest& request) { keptAlive |= request.Text() == "read 413.0"; });
+    ASSERT_TRUE(Eventually([&] { return keptAlive; }, 9000));
     dtm.channel->AbortLink();
+    ASSERT_LT(GetTickCount64() - confirmed, kResetGraceMs);
     EXPECT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
-    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(kLinkLost));
+    EXPECT_THAT(dtm.TakeMessages(), IsEmpty());
 
-    // The reads that going online sets off must end first: none of them would be answered.
     dtm.Disconnect();
     dtm.Connect();
-    PauseWithMessagePump(1500);
     Click(kDeviceReset);
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 529.0=00FE"));
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?")));
-    const ScopedValue silent(dtm.channel->faultOf, [](const BusRequest&) { return BusFault::Silence; });
-    PauseWithMessagePump(10'500);
+    PauseWithMessagePump(kResetGraceMs + 500);
     dtm.channel->AbortLink();
     EXPECT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(kLinkLost));
