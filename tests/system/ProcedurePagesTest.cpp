@@ -1,4 +1,5 @@
 #include "parameters/ParameterIds.h"
+#include "platform/Scope.h"
 #include "tests/system/PageFixture.h"
 
 namespace {
@@ -295,6 +296,26 @@ TEST_F(ProcedurePages, ALinkThatSurvivesAConfirmedResetIsMissedWhenItDrops) {
     dtm.channel->AbortLink();
     EXPECT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(kLinkLost));
+}
+
+// A positioner may restart on the command before it answers, and then has most likely done it.
+TEST_F(ProcedurePages, AResetThatTheDeviceDoesNotAnswerIsNoFailure) {
+    device.TakeOutOfService();
+    OpenSettled(L"Master Reset");
+    Answer(L"buttonOk");
+    dtm.channel->FailNext("write 529", BusFault::Silence);
+
+    Click(kDeviceReset);
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 529.0=00FE"));
+    dtm.channel->AbortLink();
+    EXPECT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
+
+    const std::vector<UserMessage> shown = dtm.frame->userMessages;
+    EXPECT_THAT(dtm.TakeMessages(),
+                ElementsAre(HasSubstr(L"Will you proceed?"),
+                            L"The device did not answer the reset command. If it stays connected, it was not reset."));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().type, L"messageExclamation");
 }
 
 TEST_F(ProcedurePages, TheLinkMayDropBeforeAResetIsConfirmed) {
