@@ -114,11 +114,12 @@ void DeviceCommand::WriteAndLetGo(ParameterId id, const CFdtVariant& value, cons
     const auto outcome = m_dtm.WriteDeviceWithOutcome(id, value);
     KeepWaitCursor();
     if (outcome == Failed) {
-        if (wasOnline && !m_dtm.IsOnline()) return;
+        if (wasOnline && !m_dtm.IsOnline()) return m_dtm.ForgetDeviceValues();
         m_dtm.ExpectLinkLoss(false);
         FailOn(id, L"written to");
     }
     m_dtm.ConfirmLinkLoss();
+    m_dtm.ForgetDeviceValues();
     if (outcome == Unanswered) Refuse(unanswered);
 }
 

@@ -13,6 +13,7 @@ using testing::IsEmpty;
 constexpr int kAuto1 = 3052, kAuto2 = 3051, kAutoHF = 3023;
 constexpr int kPerformPst = 3049, kPstActualMode = 3023;
 constexpr int kDeviceReset = 3050, kFactoryReset = 3046;
+constexpr int kActualMode = 3016;
 // How long after a confirmed reset the link may drop without an error.
 constexpr ULONGLONG kResetGraceMs = 10'000;
 
@@ -231,6 +232,8 @@ TEST_F(ProcedurePages, AResetNeedsAFreshOutOfServiceAndOwnsUpToARefusal) {
                             L"The command object of the positioner (FF address 529.0) could not be written to the "
                             L"device. The command was stopped."));
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 529.0=00FE"));
+    // Refused, the reset has changed nothing.
+    EXPECT_EQ(dtm.DeviceValue(par::TransducerTargetMode), "UI1 1");
 
     // The DTM remembers "out of service" from the last attempt.
     device.Set({od::TransducerMode, od::kTarget}, "10");
@@ -307,6 +310,7 @@ TEST_F(ProcedurePages, AResetThatTheDeviceDoesNotAnswerIsNoFailure) {
 
     Click(kDeviceReset);
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 529.0=00FE"));
+    EXPECT_EQ(dtm.DeviceValue(par::TransducerTargetMode), "EMPTY");
     dtm.channel->AbortLink();
     EXPECT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
 
@@ -316,6 +320,25 @@ TEST_F(ProcedurePages, AResetThatTheDeviceDoesNotAnswerIsNoFailure) {
                             L"The device did not answer the reset command. If it stays connected, it was not reset."));
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().type, L"messageExclamation");
+}
+
+// Whatever the pages have read may have changed with it, though the link stays; the data set stays as it was.
+TEST_F(ProcedurePages, AConfirmedResetLeavesNoDeviceValueFromBeforeIt) {
+    device.keepsLinkOnRestart = true;
+    device.TakeOutOfService();
+    OpenSettled(L"Device Information");
+    ASSERT_EQ(dtm.DeviceValue(par::TransducerActualMode), "UI1 1");
+    ASSERT_EQ(Text(kActualMode), L"OOS");
+    const std::string stored = dtm.Value(par::TransducerActualMode);
+    ChoosePage(L"Master Reset");
+    Answer(L"buttonOk");
+
+    Click(kFactoryReset);
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 529.0=00FD"));
+    EXPECT_EQ(dtm.DeviceValue(par::TransducerActualMode), "EMPTY");
+    ChoosePage(L"Device Information");
+    EXPECT_EQ(Text(kActualMode), L"");
+    EXPECT_EQ(dtm.Value(par::TransducerActualMode), stored);
 }
 
 TEST_F(ProcedurePages, TheLinkMayDropBeforeAResetIsConfirmed) {
@@ -328,6 +351,8 @@ TEST_F(ProcedurePages, TheLinkMayDropBeforeAResetIsConfirmed) {
 
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 529.0=00FE"));
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?")));
+    // The device may have restarted all the same.
+    EXPECT_EQ(dtm.DeviceValue(par::TransducerTargetMode), "EMPTY");
 }
 
 }  // namespace

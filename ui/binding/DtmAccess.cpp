@@ -125,6 +125,10 @@ DtmAccess::WriteOutcome DtmAccess::WriteDeviceWithOutcome(ULONG id, const CFdtVa
     return WriteOutcome::Failed;
 }
 
+void DtmAccess::ForgetDeviceValues() const noexcept {
+    if (const auto values = Query<IqvFdtDeviceValues>(m_handler)) values->ForgetDeviceValues();
+}
+
 HRESULT DtmAccess::RequestRead(ULONG id) const noexcept try {
     VARIANT_BOOL sent = VARIANT_FALSE;
     RETURN_IF_FAILED(Use()->ReadDeviceParameter(CFdtVariant(id), &sent));

@@ -53,6 +53,9 @@ public:
     // Where a write that no answer came to means something else than one that failed.
     enum class WriteOutcome { Confirmed, Unanswered, Failed };
     WriteOutcome WriteDeviceWithOutcome(ULONG id, const CFdtVariant& value) const noexcept;
+    // When the device may have reset itself. The open controls show each device value as unread until a read brings
+    // it; the data set stays as it is.
+    void ForgetDeviceValues() const noexcept;
     // These two only send the request; S_FALSE when it is declined.
     HRESULT RequestRead(ULONG id) const noexcept;
     HRESULT RequestWrite(ULONG id, const CFdtVariant& value) const noexcept;
