@@ -353,6 +353,13 @@ TEST_F(ProcedurePages, TheLinkMayDropBeforeAResetIsConfirmed) {
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?")));
     // The device may have restarted all the same.
     EXPECT_EQ(dtm.DeviceValue(par::TransducerTargetMode), "EMPTY");
+
+    // Nothing confirmed the reset, and so nothing ended the expectation but the next going online.
+    dtm.Disconnect();
+    dtm.Connect();
+    dtm.channel->AbortLink();
+    EXPECT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(kLinkLost));
 }
 
 }  // namespace
