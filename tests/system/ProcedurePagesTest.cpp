@@ -327,8 +327,8 @@ TEST_F(ProcedurePages, AConfirmedResetLeavesNoDeviceValueFromBeforeIt) {
     device.keepsLinkOnRestart = true;
     device.TakeOutOfService();
     OpenSettled(L"Device Information");
+    ASSERT_TRUE(Eventually([&] { return Text(kActualMode) == L"OOS"; }));
     ASSERT_EQ(dtm.DeviceValue(par::TransducerActualMode), "UI1 1");
-    ASSERT_EQ(Text(kActualMode), L"OOS");
     const std::string stored = dtm.Value(par::TransducerActualMode);
     ChoosePage(L"Master Reset");
     Answer(L"buttonOk");
