@@ -133,7 +133,7 @@ bool CqvFDT_ParameterHandlerImpl::MarkUnread(ParameterId id) {
 }
 
 // All are forgotten before the first control is told, since telling it may pump messages: a value that arrives
-// meanwhile is the device's own after the reset, and stays. A control that shows a device value shows the empty one;
+// meanwhile is the device's own by now, and stays. A control that shows a device value is told of the empty one too;
 // one without a marker would otherwise go on showing the old value as if nothing had happened.
 STDMETHODIMP CqvFDT_ParameterHandlerImpl::ForgetDeviceValues() noexcept try {
     std::vector<ParameterId> forgotten;
