@@ -11,7 +11,8 @@ void Reset(DeviceCommand& device, PositionerCommand command, const wchar_t* ques
     if (!device.Online() || !device.ConfirmWarning(question)) return;
     if (device.Read<BlockMode>(par::TransducerTargetMode) != BlockMode::OutOfService)
         return device.Refuse(L"Change Target mode to OOS mode");
-    device.WriteAndLetGo(par::DeviceCommand, command);
+    device.WriteAndLetGo(par::DeviceCommand, command,
+                         L"The device did not answer the reset command. If it stays connected, it was not reset.");
 }
 
 void OnDeviceReset(DeviceCommand& device) {

@@ -122,8 +122,28 @@ void CqvFDT_ParameterHandlerImpl::StoreDeviceValue(ParameterId id, const VARIANT
 
 // Leaves the parameter as one that has never been read, so that no control shows the old value as the device's.
 void CqvFDT_ParameterHandlerImpl::ForgetDeviceValue(ParameterId id) {
-    const ULONG flags = GetFlags(id);
-    if (GetDeviceValue(id).IsEmpty() && (flags & PARAM_DEVICE_ERROR)) return;
-    SetMember(id, PARINFO_DEVICE_VALUE, {});
-    SetParameterFlags(id, flags | PARAM_DEVICE_ERROR);
+    if (MarkUnread(id)) ThrowIfFailed(m_controls.NotifyControlsPair(AXN_STATE_CHANGED, id));
 }
+
+bool CqvFDT_ParameterHandlerImpl::MarkUnread(ParameterId id) {
+    if (GetDeviceValue(id).IsEmpty() && (GetFlags(id) & PARAM_DEVICE_ERROR)) return false;
+    SetMember(id, PARINFO_DEVICE_VALUE, {});
+    SetFlag(id, PARAM_DEVICE_ERROR, true);
+    return true;
+}
+
+// All are forgotten before the first control is told, since telling it may pump messages: a value that arrives
+// meanwhile is the device's own by now, and stays. A control that shows a device value is told of the empty one too;
+// one without a marker would otherwise go on showing the old value as if nothing had happened.
+STDMETHODIMP CqvFDT_ParameterHandlerImpl::ForgetDeviceValues() noexcept try {
+    std::vector<ParameterId> forgotten;
+    for (const ParameterId id : ParameterIds())
+        if (m_parameters.At(id).InDevice() && MarkUnread(id)) forgotten.push_back(id);
+    for (const ParameterId id : forgotten) {
+        if (!HasParameter(id)) continue;
+        ThrowIfFailed(m_controls.NotifyControlsPair(AXN_STATE_CHANGED, id));
+        ThrowIfFailed(m_controls.NotifyValueChange(id, GetDeviceValue(id), ValueSource::Device));
+    }
+    return S_OK;
+}
+CATCH_AS_HRESULT

@@ -26,12 +26,13 @@ class CqvFDT_ParameterHandlerImpl : public virtual ComObject,
                                     public virtual ParameterHandlerOwner,
                                     public Dual<IqvFdtParameterHandler4>,
                                     public Dual<IqvFdtParameterInfo>,
+                                    public Dual<IqvFdtDeviceValues>,
                                     public Dual<IqvFdtParameterValidation>,
                                     public Dual<IqvFdtParametersImportExport>,
                                     public Dual<IqvFdtOnlineParameter> {
 public:
-    using Interfaces = InterfaceTable<IqvFdtParameterHandler4, IqvFdtParameterInfo, IqvFdtParameterValidation,
-                                      IqvFdtParametersImportExport, IqvFdtOnlineParameter>;
+    using Interfaces = InterfaceTable<IqvFdtParameterHandler4, IqvFdtParameterInfo, IqvFdtDeviceValues,
+                                      IqvFdtParameterValidation, IqvFdtParametersImportExport, IqvFdtOnlineParameter>;
 
     // IqvFdtParameterHandler4
     STDMETHODIMP ReadDeviceParameter(VARIANT id, VARIANT_BOOL* sent) noexcept override;
@@ -59,6 +60,9 @@ public:
     STDMETHODIMP GetParameterId(VARIANT position, VARIANT* id) noexcept override;
     STDMETHODIMP GetInfo(VARIANT id, VARIANT mask, VARIANT* value) noexcept override;
     STDMETHODIMP SetInfo(VARIANT id, VARIANT mask, VARIANT value) noexcept override;
+
+    // IqvFdtDeviceValues
+    STDMETHODIMP ForgetDeviceValues() noexcept override;
 
     // IqvFdtParameterValidation
     STDMETHODIMP ValidateValue(VARIANT id, VARIANT value, long* flags) noexcept override;
@@ -180,6 +184,8 @@ private:
     bool StoreInsteadOfWriting(ParameterId id, const VARIANT& value, bool pending);
     void StoreDeviceValue(ParameterId id, const VARIANT& value);
     void ForgetDeviceValue(ParameterId id);
+    // Tells nobody; false when the parameter was unread already.
+    bool MarkUnread(ParameterId id);
 
     // GroupTransfer.cpp
     CFdtVariant TransferList(const wchar_t* name, ULONG access);

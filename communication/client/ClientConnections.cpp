@@ -18,13 +18,6 @@ bool AcceptsGoingOnline(const SConnectionEntry& entry) {
     return SUCCEEDED(Require<IqvFdtCommClientOnlineState>(entry.connection)->GoOnline(&sent)) && sent;
 }
 
-// None from a connection that does not count them.
-ULONG AnswersOn(const SConnectionEntry& entry) noexcept {
-    ULONG count = 0;
-    if (const auto link = Query<IqvFdtLinkAnswers>(entry.connection)) link->GetAnswerCount(&count);
-    return count;
-}
-
 HRESULT AnswerIds(const ConnectionList::Entries& entries, VARIANT* answer) {
     RETURN_IF_NULL(answer, E_INVALIDARG);
     VariantInit(answer);
@@ -122,9 +115,8 @@ void CqvFDT_GenericCommClientImpl::EndConnection(const std::wstring& connectionI
 }
 
 STDMETHODIMP CqvFDT_GenericCommClientImpl::ConnectionAborted(BSTR connectionId) noexcept try {
-    const std::wstring id = TextOf(connectionId);
-    const bool expected = m_linkLoss.Covers(AnswersOn(m_connections.ById(id, E_FAIL)), GetTickCount64());
-    EndConnection(id);
+    const bool expected = m_linkLoss.Covers(GetTickCount64());
+    EndConnection(TextOf(connectionId));
     DebuggerLine(L"OnAbort DTM Event");
     if (const auto user = Self<IqvFdtActiveXContainer>(); user && !expected) {
         LONG answer = IDOK;
@@ -143,12 +135,10 @@ STDMETHODIMP CqvFDT_GenericCommClientImpl::ExpectLinkLoss(VARIANT_BOOL expected)
     return S_OK;
 }
 
-STDMETHODIMP CqvFDT_GenericCommClientImpl::ConfirmLinkLoss() noexcept try {
-    const auto connected = m_connections.Connected();
-    m_linkLoss.Confirm(connected.empty() ? 0 : AnswersOn(connected.front()), GetTickCount64());
+STDMETHODIMP CqvFDT_GenericCommClientImpl::ConfirmLinkLoss() noexcept {
+    m_linkLoss.Confirm(GetTickCount64());
     return S_OK;
 }
-CATCH_AS_HRESULT
 
 // The DTM is not online before the device itself has answered.
 STDMETHODIMP CqvFDT_GenericCommClientImpl::ConnectResponse(BSTR, VARIANT_BOOL, VARIANT, BSTR) noexcept try {

@@ -179,12 +179,3 @@ STDMETHODIMP CqvFDT_BaseConnectionImpl::CancelTransfer(BSTR cancelName, VARIANT_
     return Answer(found, m_transfers.Cancel(TextOf(cancelName)));
 }
 CATCH_AS_HRESULT
-
-STDMETHODIMP CqvFDT_BaseConnectionImpl::GetAnswerCount(ULONG* count) noexcept try {
-    RETURN_IF_NULL(count, E_INVALIDARG);
-    *count = 0;
-    // Wraps around; only a change tells.
-    *count = static_cast<ULONG>(HoldSite()->protocol->LastAnswer());
-    return S_OK;
-}
-CATCH_AS_HRESULT

@@ -32,23 +32,19 @@ class CqvFDT_BaseConnectionImpl : public ComObject,
                                   public Dual<IqvFDTCommClientTransferParamList>,
                                   public Dual<IqvFDTCommClientTransferParamList2>,
                                   public Dual<IqvFdtDirectParameterAccess>,
-                                  public Dual<IFdtCommunicationEvents>,
-                                  public Dual<IqvFdtLinkAnswers> {
+                                  public Dual<IFdtCommunicationEvents> {
 public:
     using Interfaces =
         InterfaceTable<IqvFdtCommunicationClient4, IqvFdtSyncCommunicationClient, IqvFDTGenericCommService2,
                        IqvFDTGenericCommService, IqvFdtCommClientOnlineState, IFdtCommunicationEvents,
                        IqvFDTConnectionObject, IqvFDTCommClientTransferParamList, IqvFDTCommClientTransferParamList2,
-                       IqvFdtDirectParameterAccess, IqvFdtLinkAnswers>;
+                       IqvFdtDirectParameterAccess>;
 
     // IqvFDTConnectionObject
     STDMETHODIMP Initialize(BSTR protocolId, IUnknown* dtm, IUnknown* channel, BSTR schemaPath,
                             BSTR* connectionId) noexcept override;
     STDMETHODIMP GetConnectionInfo(BSTR* connectionId, BSTR* protocolId, VARIANT_BOOL* connected) noexcept override;
     STDMETHODIMP Terminate() noexcept override;
-
-    // IqvFdtLinkAnswers: those in which the device did what was asked, as the protocol read them.
-    STDMETHODIMP GetAnswerCount(ULONG* count) noexcept override;
 
     // IqvFdtCommClientOnlineState
     STDMETHODIMP GoOnline(VARIANT_BOOL* ok) noexcept override;

@@ -117,14 +117,22 @@ void DeviceCommand::Write(ParameterId id, const CFdtVariant& value) {
     if (!TryWrite(id, value)) FailOn(id, L"written to");
 }
 
-// The user has been told that the link will drop, so its loss is no error, even before the device has confirmed.
-void DeviceCommand::WriteAndLetGo(ParameterId id, const CFdtVariant& value) {
+// The user has been told that the link will drop, so its loss is no error, even before the device has confirmed. A
+// device that restarts before it answers may well have done what it was told.
+void DeviceCommand::WriteAndLetGo(ParameterId id, const CFdtVariant& value, const wchar_t* unanswered) {
+    using enum DtmAccess::WriteOutcome;
     const bool wasOnline = m_dtm.IsOnline();
     m_dtm.ExpectLinkLoss(true);
-    if (TryWrite(id, value)) return m_dtm.ConfirmLinkLoss();
-    if (wasOnline && !m_dtm.IsOnline()) return;
-    m_dtm.ExpectLinkLoss(false);
-    FailOn(id, L"written to");
+    const auto outcome = m_dtm.WriteDeviceWithOutcome(id, value);
+    KeepWaitCursor();
+    if (outcome == Failed) {
+        if (wasOnline && !m_dtm.IsOnline()) return m_dtm.ForgetDeviceValues();
+        m_dtm.ExpectLinkLoss(false);
+        FailOn(id, L"written to");
+    }
+    m_dtm.ConfirmLinkLoss();
+    m_dtm.ForgetDeviceValues();
+    if (outcome == Unanswered) Refuse(unanswered);
 }
 
 bool DeviceCommand::TryRefresh(ParameterId id) {

@@ -46,8 +46,10 @@ public:
     void Require(std::initializer_list<ParameterId> ids);
     // Ends the procedure unless the device confirms the write.
     void Write(ParameterId id, const CFdtVariant& value);
-    // For a write that makes the device drop the link, which it may do before it has confirmed.
-    void WriteAndLetGo(ParameterId id, const CFdtVariant& value);
+    // For a write that makes the device restart and drop the link, which it may do before it has confirmed, or before
+    // it has answered at all: then the user is told the text. Ends the procedure when the device refuses. Once the
+    // device may have restarted, no value read from it before passes for its own.
+    void WriteAndLetGo(ParameterId id, const CFdtVariant& value, const wchar_t* unanswered);
     // Into the data set.
     void Store(ParameterId id, const CFdtVariant& value) { m_dtm.SetParameterValue(id, value); }
 

@@ -1,4 +1,5 @@
 #include "parameters/ParameterIds.h"
+#include "platform/Scope.h"
 #include "tests/system/PageFixture.h"
 
 namespace {
@@ -12,6 +13,9 @@ using testing::IsEmpty;
 constexpr int kAuto1 = 3052, kAuto2 = 3051, kAutoHF = 3023;
 constexpr int kPerformPst = 3049, kPstActualMode = 3023;
 constexpr int kDeviceReset = 3050, kFactoryReset = 3046;
+constexpr int kActualMode = 3016;
+// How long after a confirmed reset the link may drop without an error.
+constexpr ULONGLONG kResetGraceMs = 10'000;
 
 constexpr wchar_t kLinkLost[] = L"Failed to connect to Device. Please Disconnect from Device";
 constexpr wchar_t kReturnQuestion[] = L"The positioner will be taken into AUTO mode. Will you proceed?";
@@ -244,6 +248,8 @@ TEST_F(ProcedurePages, AResetNeedsAFreshOutOfServiceAndOwnsUpToARefusal) {
                             L"The command object of the positioner (FF address 529.0) could not be written to the "
                             L"device. The command was stopped."));
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 529.0=00FE"));
+    // Refused, the reset has changed nothing.
+    EXPECT_EQ(dtm.DeviceValue(par::TransducerTargetMode), "UI1 1");
 
     // The DTM remembers "out of service" from the last attempt.
     device.Set({od::TransducerMode, od::kTarget}, "10");
@@ -277,8 +283,8 @@ TEST_F(ProcedurePages, TheLinkMayDropAfterAResetIsConfirmed) {
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(kLinkLost));
 }
 
-// Once the link has shown that it survived a confirmed reset, its loss is an error again: when it has answered since,
-// or when ten seconds have passed.
+// The link may drop within ten seconds of a confirmed reset, though it has answered since: the device may finish its
+// work before it restarts. After the ten seconds its loss is an error again.
 TEST_F(ProcedurePages, ALinkThatSurvivesAConfirmedResetIsMissedWhenItDrops) {
     device.keepsLinkOnRestart = true;
     device.TakeOutOfService();
@@ -286,25 +292,69 @@ TEST_F(ProcedurePages, ALinkThatSurvivesAConfirmedResetIsMissedWhenItDrops) {
     Answer(L"buttonOk");
 
     Click(kDeviceReset);
+    const ULONGLONG confirmed = GetTickCount64();
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 529.0=00FE"));
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?")));
     ASSERT_TRUE(dtm.ReadFromDevice(par::KP));
+    // The idle connection's own read, which comes every five seconds.
+    bool keptAlive = false;
+    const ScopedValue watched(dtm.channel->onAnswered,
+                              [&](const BusRequest& request) { keptAlive |= request.Text() == "read 413.0"; });
+    ASSERT_TRUE(Eventually([&] { return keptAlive; }, 9000));
     dtm.channel->AbortLink();
+    ASSERT_LT(GetTickCount64() - confirmed, kResetGraceMs);
     EXPECT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
-    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(kLinkLost));
+    EXPECT_THAT(dtm.TakeMessages(), IsEmpty());
 
-    // The reads that going online sets off must end first: none of them would be answered.
     dtm.Disconnect();
     dtm.Connect();
-    PauseWithMessagePump(1500);
     Click(kDeviceReset);
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 529.0=00FE"));
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?")));
-    const ScopedValue silent(dtm.channel->faultOf, [](const BusRequest&) { return BusFault::Silence; });
-    PauseWithMessagePump(10'500);
+    PauseWithMessagePump(kResetGraceMs + 500);
     dtm.channel->AbortLink();
     EXPECT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(kLinkLost));
+}
+
+// A positioner may restart on the command before it answers, and then has most likely done it.
+TEST_F(ProcedurePages, AResetThatTheDeviceDoesNotAnswerIsNoFailure) {
+    device.TakeOutOfService();
+    OpenSettled(L"Master Reset");
+    Answer(L"buttonOk");
+    dtm.channel->FailNext("write 529", BusFault::Silence);
+
+    Click(kDeviceReset);
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 529.0=00FE"));
+    EXPECT_EQ(dtm.DeviceValue(par::TransducerTargetMode), "EMPTY");
+    dtm.channel->AbortLink();
+    EXPECT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
+
+    const std::vector<UserMessage> shown = dtm.frame->userMessages;
+    EXPECT_THAT(dtm.TakeMessages(),
+                ElementsAre(HasSubstr(L"Will you proceed?"),
+                            L"The device did not answer the reset command. If it stays connected, it was not reset."));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().type, L"messageExclamation");
+}
+
+// Whatever the pages have read may have changed with it, though the link stays; the data set stays as it was.
+TEST_F(ProcedurePages, AConfirmedResetLeavesNoDeviceValueFromBeforeIt) {
+    device.keepsLinkOnRestart = true;
+    device.TakeOutOfService();
+    OpenSettled(L"Device Information");
+    ASSERT_TRUE(Eventually([&] { return Text(kActualMode) == L"OOS"; }));
+    ASSERT_EQ(dtm.DeviceValue(par::TransducerActualMode), "UI1 1");
+    const std::string stored = dtm.Value(par::TransducerActualMode);
+    ChoosePage(L"Master Reset");
+    Answer(L"buttonOk");
+
+    Click(kFactoryReset);
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 529.0=00FD"));
+    EXPECT_EQ(dtm.DeviceValue(par::TransducerActualMode), "EMPTY");
+    ChoosePage(L"Device Information");
+    EXPECT_EQ(Text(kActualMode), L"");
+    EXPECT_EQ(dtm.Value(par::TransducerActualMode), stored);
 }
 
 TEST_F(ProcedurePages, TheLinkMayDropBeforeAResetIsConfirmed) {
@@ -317,6 +367,15 @@ TEST_F(ProcedurePages, TheLinkMayDropBeforeAResetIsConfirmed) {
 
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 529.0=00FE"));
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?")));
+    // The device may have restarted all the same.
+    EXPECT_EQ(dtm.DeviceValue(par::TransducerTargetMode), "EMPTY");
+
+    // Nothing confirmed the reset, and so nothing ended the expectation but the next going online.
+    dtm.Disconnect();
+    dtm.Connect();
+    dtm.channel->AbortLink();
+    EXPECT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(kLinkLost));
 }
 
 }  // namespace

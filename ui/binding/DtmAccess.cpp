@@ -115,12 +115,18 @@ bool DtmAccess::ReadDevice(ULONG id) const noexcept try {
 }
 
 // What the device does not accept, the DTM would put into the data set and call written.
-bool DtmAccess::WriteDevice(ULONG id, const CFdtVariant& value) const noexcept try {
-    if (!IsOnline() || !(Flags(id) & PARAM_DEVICE_WRITE)) return false;
+DtmAccess::WriteOutcome DtmAccess::WriteDeviceWithOutcome(ULONG id, const CFdtVariant& value) const noexcept try {
+    if (!IsOnline() || !(Flags(id) & PARAM_DEVICE_WRITE)) return WriteOutcome::Failed;
     VARIANT_BOOL ok = VARIANT_FALSE;
-    return SUCCEEDED(Use()->WriteDeviceParameterSync(CFdtVariant(id), value, &ok)) && ok;
+    const HRESULT result = Use()->WriteDeviceParameterSync(CFdtVariant(id), value, &ok);
+    if (result == E_ABORT) return WriteOutcome::Unanswered;
+    return SUCCEEDED(result) && ok ? WriteOutcome::Confirmed : WriteOutcome::Failed;
 } catch (...) {
-    return false;
+    return WriteOutcome::Failed;
+}
+
+void DtmAccess::ForgetDeviceValues() const noexcept {
+    if (const auto values = Query<IqvFdtDeviceValues>(m_handler)) values->ForgetDeviceValues();
 }
 
 HRESULT DtmAccess::RequestRead(ULONG id) const noexcept try {

@@ -47,7 +47,15 @@ public:
 
     // These two pump messages until the device has answered, and tell whether it gave or took the value.
     bool ReadDevice(ULONG id) const noexcept;
-    bool WriteDevice(ULONG id, const CFdtVariant& value) const noexcept;
+    bool WriteDevice(ULONG id, const CFdtVariant& value) const noexcept {
+        return WriteDeviceWithOutcome(id, value) == WriteOutcome::Confirmed;
+    }
+    // Where a write that no answer came to means something else than one that failed.
+    enum class WriteOutcome { Confirmed, Unanswered, Failed };
+    WriteOutcome WriteDeviceWithOutcome(ULONG id, const CFdtVariant& value) const noexcept;
+    // When the device may have reset itself. The open controls show each device value as unread until a read brings
+    // it; the data set stays as it is.
+    void ForgetDeviceValues() const noexcept;
     // These two only send the request; S_FALSE when it is declined.
     HRESULT RequestRead(ULONG id) const noexcept;
     HRESULT RequestWrite(ULONG id, const CFdtVariant& value) const noexcept;
@@ -55,7 +63,7 @@ public:
     bool IsOnline() const noexcept;
     // Before a command that makes the device drop the link, whose loss is then no error; false withdraws it.
     void ExpectLinkLoss(bool expected) const noexcept;
-    // Once the device has confirmed that command.
+    // Once the device has confirmed that command, or has not answered it at all.
     void ConfirmLinkLoss() const noexcept;
     // E_FAIL when there is nobody to tell.
     HRESULT FireEvent(DtmEvent event, const CFdtVariant& data) const noexcept;
