@@ -25,6 +25,9 @@ public:
     bool ReadFromDevice(ULONG id) const;
     bool WriteToDevice(ULONG id, const Variant& value) const;
 
+    // The reads that the DTM's update lists make now, as the bus shows them: "read 550.1".
+    std::set<std::string> CyclicReads() const;
+
     // The bus traffic since the last call, without the keep-alive read that comes every five seconds.
     std::vector<std::string> TakeTraffic() const;
     // The writes among it.
