@@ -1,6 +1,10 @@
 #include "tests/common/DtmUnderTest.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "parameters/ParameterFlags.h"
+#include "platform/Scope.h"
 #include "support/ListStore.h"
 #include "support/xml/XmlQuery.h"
 
@@ -58,6 +62,15 @@ std::set<std::string> DtmUnderTest::CyclicReads() const {
         }
     }
     return reads;
+}
+
+bool DtmUnderTest::ReadsSettle() const {
+    const auto shown = std::chrono::steady_clock::now();
+    std::set<std::string> read;
+    const ScopedValue recorded(channel->onAnswer, [&](const BusRequest& request, auto received) {
+        if (received >= shown) read.insert(request.Text());
+    });
+    return Eventually([&] { return channel->AnswersOwed() == 0 && std::ranges::includes(read, CyclicReads()); });
 }
 
 std::vector<std::string> DtmUnderTest::TakeTraffic() const {

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <algorithm>
-#include <chrono>
-
-#include "platform/Scope.h"
 #include "tests/common/DeviceWindowUnderTest.h"
 #include "tests/common/PageUnderTest.h"
 
@@ -21,20 +17,10 @@ protected:
         dtm.Connect();
     }
 
-    // Opens the window at a page other than the first, and waits until the reads have ended that this sets off: each
-    // of the page's update lists read through in a round that began once the page was shown (the DTM sets its lists
-    // as it shows it), whatever was under way then, and whatever their answers set off in turn.
+    // Opens the window at a page other than the first, and lets the reads end that this sets off.
     void OpenSettled(const std::wstring& page) {
         Open(page);
-        const auto shown = std::chrono::steady_clock::now();
-        std::set<std::string> read;
-        const ScopedValue recorded(dtm.channel->onAnswer, [&](const BusRequest& request, auto received) {
-            if (received >= shown) read.insert(request.Text());
-        });
-        ASSERT_TRUE(Eventually([&] {
-            return dtm.channel->AnswersOwed() == 0 && std::ranges::includes(read, dtm.CyclicReads());
-        })) << testing::PrintToString(dtm.CyclicReads())
-            << " read " << testing::PrintToString(read);
+        ASSERT_TRUE(dtm.ReadsSettle());
         dtm.TakeTraffic();
     }
 
