@@ -47,7 +47,8 @@ public:
     // The next request whose text begins with the prefix meets the fault, once. The callback runs just after the DTM
     // has had the answer to that very request, if an answer comes.
     void FailNext(std::string prefix, BusFault fault, std::function<void()> answered = {});
-    // The answers that are on their way: of requests that the channel took and will answer, and has not yet.
+    // The answers on their way: to requests that the channel took and will answer, but has not yet. A pulled cable
+    // drops them.
     size_t AnswersOwed() const noexcept { return m_owed; }
     // As a pulled cable does: tells the DTM at once, and answers nothing that is still on its way.
     void AbortLink();

@@ -29,8 +29,8 @@ public:
     std::set<std::string> CyclicReads() const;
     // Pumps messages until the reads have ended that showing a page sets off: each update list read through in a round
     // that began after this call, whatever was under way, and whatever their answers set off in turn. Call it right
-    // after the page was shown, with no message pumped in between: the DTM sets its lists as the page is shown, and
-    // reads them from its worker thread.
+    // after the page was shown, with no message pumped in between: the DTM has its lists whole by then, and reads
+    // again a list whose round began before its last member came.
     bool ReadsSettle() const;
 
     // The bus traffic since the last call, without the keep-alive read that comes every five seconds.

@@ -9,11 +9,12 @@
 
 namespace {
 
-// Each call keeps some of the stack, and none returns before the stack has run out.
+// Each call keeps a little of the stack, and none returns before the stack has run out. Under Wine, frames of a page
+// and more left the program hanging instead of ending it.
 unsigned Descend(unsigned depth) {
-    volatile char page[64] = {};
-    page[0] = static_cast<char>(depth);
-    return depth == 0 ? 0 : Descend(depth + 1) + page[0];
+    volatile char frame[64] = {};
+    frame[0] = static_cast<char>(depth);
+    return depth == 0 ? 0 : Descend(depth + 1) + frame[0];
 }
 
 // GoogleTest's report and the program's last line are printed, and only the exit code tells.

@@ -17,7 +17,8 @@ protected:
         dtm.Connect();
     }
 
-    // Opens the window at a page other than the first, and lets the reads end that this sets off.
+    // Opens the window at a page other than the first, whose lists may have been read while the window opened, and lets
+    // the reads end that this sets off.
     void OpenSettled(const std::wstring& page) {
         Open(page);
         ASSERT_TRUE(dtm.ReadsSettle());
