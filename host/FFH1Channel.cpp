@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Scope.h"
+
 std::vector<std::string> FFH1Channel::Traffic(std::string_view prefix) const {
     std::vector<std::string> texts;
     for (const BusRequest& request : log)
@@ -9,8 +11,8 @@ std::vector<std::string> FFH1Channel::Traffic(std::string_view prefix) const {
     return texts;
 }
 
-void FFH1Channel::FailNext(std::string prefix, BusFault fault) {
-    m_nextFaults.emplace_back(std::move(prefix), fault);
+void FFH1Channel::FailNext(std::string prefix, BusFault fault, std::function<void()> answered) {
+    m_nextFaults.push_back({std::move(prefix), fault, std::move(answered)});
 }
 
 void FFH1Channel::AbortLink() {
@@ -19,6 +21,7 @@ void FFH1Channel::AbortLink() {
     const Bstr reference(m_connection);
     Drop();
     ++m_aborts;
+    m_owed = 0;  // nothing that is on its way arrives now
     if (callBack) callBack->OnAbort(reference);
 }
 
@@ -61,7 +64,7 @@ HRESULT FFH1Channel::Accept(Reply reply, BSTR invokeId, BSTR frame, VARIANT_BOOL
     const auto received = std::chrono::steady_clock::now();
     const ComPtr<IFdtCommunicationEvents> callBack = m_callBack;
     const BusRequest request = log.emplace_back(ParseBusRequest(TextOf(frame)));
-    const BusFault fault = FaultFor(request);
+    const auto [fault, answered] = FaultFor(request);
     if (!callBack || fault == BusFault::Declined) return S_OK;
 
     *accepted = VARIANT_TRUE;
@@ -71,24 +74,31 @@ HRESULT FFH1Channel::Accept(Reply reply, BSTR invokeId, BSTR frame, VARIANT_BOOL
     std::wstring answer = AnswerTo(request, fault);
     if (tamper) tamper(request, answer);
     const bool restarts = std::exchange(m_restarting, false);
-    Deliver(fault == BusFault::Late ? lateMs : latencyMs, [=, this, id = TextOf(invokeId)] {
-        if (onAnswer) onAnswer(request, received);
-        if (restarts) Deliver(latencyMs.value_or(0), [this] { AbortLink(); });
-        for (int times = fault == BusFault::Doubled ? 2 : 1; times > 0; --times)
-            (callBack.Get()->*reply)(Bstr(id), Bstr(answer));
-        if (onAnswered) onAnswered(request);
-    });
+    ++m_owed;
+    Deliver(fault == BusFault::Late ? lateMs : latencyMs,
+            [=, this, fault = fault, answered = answered, id = TextOf(invokeId), aborts = m_aborts] {
+                // Only after the reply, in which the DTM may already have sent its next request.
+                const ScopeExit paid([this, aborts] {
+                    if (aborts == m_aborts) --m_owed;
+                });
+                if (onAnswer) onAnswer(request, received);
+                if (restarts) Deliver(latencyMs.value_or(0), [this] { AbortLink(); });
+                for (int times = fault == BusFault::Doubled ? 2 : 1; times > 0; --times)
+                    (callBack.Get()->*reply)(Bstr(id), Bstr(answer));
+                if (onAnswered) onAnswered(request);
+                if (answered) answered();
+            });
     return S_OK;
 }
 CATCH_AS_HRESULT
 
-BusFault FFH1Channel::FaultFor(const BusRequest& request) {
+std::pair<BusFault, std::function<void()>> FFH1Channel::FaultFor(const BusRequest& request) {
     const auto next =
-        std::ranges::find_if(m_nextFaults, [&](const auto& f) { return request.Text().starts_with(f.first); });
-    if (next == m_nextFaults.end()) return faultOf ? faultOf(request) : BusFault::None;
-    const BusFault fault = next->second;
+        std::ranges::find_if(m_nextFaults, [&](const auto& f) { return request.Text().starts_with(f.prefix); });
+    if (next == m_nextFaults.end()) return {faultOf ? faultOf(request) : BusFault::None, {}};
+    NextFault taken = std::move(*next);
     m_nextFaults.erase(next);
-    return fault;
+    return {taken.fault, std::move(taken.answered)};
 }
 
 std::wstring FFH1Channel::AnswerTo(const BusRequest& request, BusFault fault) {

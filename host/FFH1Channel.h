@@ -44,8 +44,12 @@ public:
 
     // The texts of the logged requests that begin with the prefix.
     std::vector<std::string> Traffic(std::string_view prefix = {}) const;
-    // The next request whose text begins with the prefix meets the fault, once.
-    void FailNext(std::string prefix, BusFault fault);
+    // The next request whose text begins with the prefix meets the fault, once. The callback runs just after the DTM
+    // has had the answer to that very request, if an answer comes.
+    void FailNext(std::string prefix, BusFault fault, std::function<void()> answered = {});
+    // The answers on their way: to requests that the channel took and will answer, but has not yet. A pulled cable
+    // drops them.
+    size_t AnswersOwed() const noexcept { return m_owed; }
     // As a pulled cable does: tells the DTM at once, and answers nothing that is still on its way.
     void AbortLink();
     bool Connected() const noexcept { return !m_connection.empty(); }
@@ -65,7 +69,8 @@ private:
     using Reply = HRESULT (STDMETHODCALLTYPE IFdtCommunicationEvents::*)(BSTR invokeId, BSTR response);
 
     HRESULT Accept(Reply reply, BSTR invokeId, BSTR frame, VARIANT_BOOL* accepted) noexcept;
-    BusFault FaultFor(const BusRequest& request);
+    // With the callback of FailNext, if the request met its fault.
+    std::pair<BusFault, std::function<void()>> FaultFor(const BusRequest& request);
     std::wstring AnswerTo(const BusRequest& request, BusFault fault);
     std::wstring Serve(const BusRequest& request);
     std::wstring ServeFms(const BusRequest& request);
@@ -77,6 +82,12 @@ private:
     std::wstring m_connection, m_fms;
     unsigned m_aborts = 0;
     bool m_restarting = false;
-    std::vector<std::pair<std::string, BusFault>> m_nextFaults;
+    struct NextFault {
+        std::string prefix;
+        BusFault fault;
+        std::function<void()> answered;
+    };
+    std::vector<NextFault> m_nextFaults;
+    size_t m_owed = 0;
     Scheduler m_scheduler;
 };

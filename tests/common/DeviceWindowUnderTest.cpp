@@ -7,7 +7,6 @@ namespace {
 constexpr int kTree = 3009;
 constexpr int kPageContainer = 0xFFF4;
 constexpr int kLongestText = 256;
-constexpr DWORD kSettleMs = 100;
 
 // Depth first through the visible windows. A page may use an id of the frame, so a class may be asked for too.
 HWND Descendant(HWND parent, int id, std::wstring_view className = {}) {
@@ -71,13 +70,14 @@ HWND FrameUser::Item(int id) const {
     return item;
 }
 
+// What is waiting is handled before the key, and the key with what it posts before the modifier is let go.
 void FrameUser::Press(BYTE key, BYTE modifier) {
-    PauseWithMessagePump(kSettleMs);
+    DispatchWaitingMessages();
     BYTE keys[256] = {};
     if (modifier) keys[modifier] = 0x80;
     SetKeyboardState(keys);
     PostMessageW(GetFocus(), modifier == VK_MENU ? WM_SYSKEYDOWN : WM_KEYDOWN, key, 1);
-    PauseWithMessagePump(kSettleMs);
+    DispatchWaitingMessages();
     keys[modifier] = 0;
     SetKeyboardState(keys);
 }
@@ -96,6 +96,6 @@ void DeviceWindowUnderTest::Answer(std::wstring button) const {
 }
 
 bool DeviceWindowUnderTest::StaysOpen() const {
-    PauseWithMessagePump(kSettleMs);
+    DispatchWaitingMessages();
     return window->IsOpen();
 }

@@ -1,6 +1,18 @@
 #include "tests/common/DtmUnderTest.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "parameters/ParameterFlags.h"
+#include "platform/Scope.h"
+#include "support/ListStore.h"
+#include "support/xml/XmlQuery.h"
+
+namespace {
+
+constexpr wchar_t kUpdateLists[] = L"DYNAMIC_UPDATE";
+
+}  // namespace
 
 long DtmUnderTest::State() const {
     long state = 0;
@@ -32,6 +44,33 @@ bool DtmUnderTest::ReadFromDevice(ULONG id) const {
 bool DtmUnderTest::WriteToDevice(ULONG id, const Variant& value) const {
     VARIANT_BOOL ok = VARIANT_FALSE;
     return SUCCEEDED(As<IqvFdtParameterHandler4>()->WriteDeviceParameterSync(Variant(id), value, &ok)) && ok;
+}
+
+std::set<std::string> DtmUnderTest::CyclicReads() const {
+    const ListStore lists(As<IqvFDTParamList>());
+    std::set<std::string> reads;
+    if (!lists.Exists(kUpdateLists)) return reads;
+    for (const CFdtVariant& list : lists.Children(kUpdateLists)) {
+        for (const CFdtVariant& id : lists.Members(list)) {
+            Variant address;
+            ThrowIfFailed(As<IqvFdtParameterInfo>()->GetInfo(id, Variant(PARINFO_ADDRESS), address.Receive()));
+            if (address.vt != VT_BSTR) continue;  // a value of the DTM's own
+            const XmlDocument document = LoadXmlString(TextOf(address.bstrVal));
+            const std::wstring subIndex = GetXmlValueBSTR(document, L"//FFFmsAddress/@subIndex");
+            reads.insert("read " + ToAnsi(GetXmlValueBSTR(document, L"//FFFmsAddress/@index")) + "." +
+                         (subIndex.empty() ? "0" : ToAnsi(subIndex)));
+        }
+    }
+    return reads;
+}
+
+bool DtmUnderTest::ReadsSettle() const {
+    const auto shown = std::chrono::steady_clock::now();
+    std::set<std::string> read;
+    const ScopedValue recorded(channel->onAnswer, [&](const BusRequest& request, auto received) {
+        if (received >= shown) read.insert(request.Text());
+    });
+    return Eventually([&] { return channel->AnswersOwed() == 0 && std::ranges::includes(read, CyclicReads()); });
 }
 
 std::vector<std::string> DtmUnderTest::TakeTraffic() const {

@@ -25,6 +25,14 @@ public:
     bool ReadFromDevice(ULONG id) const;
     bool WriteToDevice(ULONG id, const Variant& value) const;
 
+    // The reads that the DTM's update lists make now, as the bus shows them: "read 550.1".
+    std::set<std::string> CyclicReads() const;
+    // Pumps messages until the reads have ended that showing a page sets off: each update list read through in a round
+    // that began after this call, whatever was under way, and whatever their answers set off in turn. Call it right
+    // after the page was shown, with no message pumped in between: the DTM has its lists whole by then, and reads
+    // again a list whose round began before its last member came.
+    bool ReadsSettle() const;
+
     // The bus traffic since the last call, without the keep-alive read that comes every five seconds.
     std::vector<std::string> TakeTraffic() const;
     // The writes among it.

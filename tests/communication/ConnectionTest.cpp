@@ -2,7 +2,6 @@
 #include "parameters/ParameterIds.h"
 #include "platform/SafeArray.h"
 #include "platform/Scope.h"
-#include "platform/Wait.h"
 #include "support/PackedRecords.h"
 #include "tests/communication/ClientFixture.h"
 
@@ -189,10 +188,11 @@ TEST_P(Connection, OnlyAConfirmedWriteSucceeds) {
 TEST_P(Connection, AnAnswerAfterTheTimeOutCountsForNothing) {
     ASSERT_TRUE(GoOnline());
     channel->device.Set({550, 1}, "0123");
-    channel->FailNext("read", BusFault::Late);
+    bool late = false;
+    channel->FailNext("read", BusFault::Late, [&] { late = true; });
     EXPECT_EQ(client.ReadParameterSync(CFdtVariant(par::KP), &ok), E_ABORT);
     EXPECT_FALSE(ok);
-    PauseWithMessagePump(1500);
+    ASSERT_TRUE(Eventually([&] { return late; }));
     EXPECT_TRUE(Flags(par::KP) & PARAM_DEVICE_ERROR);
 }
 
@@ -200,7 +200,6 @@ TEST_P(Connection, AnUnansweredRequestThatNobodyWaitsForFailsAfterItsTime) {
     ASSERT_TRUE(GoOnline());
     channel->device.Set({550, 1}, "0123");
     bool late = false;
-    channel->onAnswered = [&](const BusRequest&) { late = true; };
     const CFdtVariant id(par::KP);
     ASSERT_EQ(client.ReadParameterSync(id, &ok), S_OK);
     for (const bool write : {false, true}) {
@@ -208,7 +207,7 @@ TEST_P(Connection, AnUnansweredRequestThatNobodyWaitsForFailsAfterItsTime) {
         dtm->traces.clear();
         late = false;
         const std::string before = Describe(dtm->GetDeviceValue(par::KP));
-        channel->FailNext(write ? "write" : "read", BusFault::Late);
+        channel->FailNext(write ? "write" : "read", BusFault::Late, [&] { late = true; });
         const ULONGLONG start = GetTickCount64();
         ASSERT_EQ(write ? client.WriteParameter(id, CFdtVariant(USHORT{120}), &ok) : client.ReadParameter(id, &ok),
                   S_OK);

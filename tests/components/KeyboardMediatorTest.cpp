@@ -30,7 +30,7 @@ struct KeyWindow : TopWindow {
         PostMessageW(Hwnd(), WM_KEYDOWN, key, 0);
         MSG peeked;
         PeekMessageW(&peeked, Hwnd(), WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE);
-        PauseWithMessagePump(100);
+        DispatchWaitingMessages();
     }
 
     std::vector<WPARAM> keys;

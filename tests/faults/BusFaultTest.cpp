@@ -113,7 +113,9 @@ protected:
         };
         const bool succeeded = operation.run(dtm);
         ASSERT_TRUE(struck);
-        if (fault == BusFault::Late) Eventually([&] { return GetTickCount64() > *struck + dtm.channel->lateMs + 100; });
+        if (fault == BusFault::Late) {
+            EXPECT_TRUE(Eventually([&] { return dtm.channel->AnswersOwed() == 0; })) << "the late answer";
+        }
 
         // A late answer is a true one, and whether it is in time depends on the request.
         if (fault == BusFault::Doubled || (fault != BusFault::Late && !operation.outlivesFaults)) {

@@ -134,10 +134,10 @@ TEST_F(DeviceFrame, ApplyWritesTheEditsInOneAuditTransaction) {
 // answer to a later one has brought.
 TEST_F(DeviceFrame, AnUnansweredReadLeavesTheValueThatALaterReadBrought) {
     OpenParameters();
-    int answers = 0;
-    const ScopedValue counted(dtm.channel->onAnswered,
-                              [&](const BusRequest& request) { answers += request.Text() == "read 550.1"; });
-    dtm.channel->FailNext("read 550.1", BusFault::Late);
+    bool lateAnswerCame = false;
+    // The page's own reads of the record may still be on their way, but the posted read goes out inside the call,
+    // so it is the one that is held back.
+    dtm.channel->FailNext("read 550.1", BusFault::Late, [&] { lateAnswerCame = true; });
     const ULONGLONG asked = GetTickCount64();
     VARIANT_BOOL sent = VARIANT_FALSE;
     ASSERT_EQ(dtm.As<IqvFdtParameterHandler4>()->ReadDeviceParameter(Variant(par::KP), &sent), S_OK);
@@ -148,7 +148,14 @@ TEST_F(DeviceFrame, AnUnansweredReadLeavesTheValueThatALaterReadBrought) {
     EXPECT_EQ(Text(IDC_KP), L"121");
 
     // The first read's time-out comes at 5 s, and its answer half a second later finds nothing waiting for it.
-    ASSERT_TRUE(Eventually([&] { return answers == 2; }, 10000));
+    const auto timedOut = [&] {
+        return std::ranges::any_of(dtm.frame->ErrorMessages(), [](const std::wstring& trace) {
+            return trace.find(L"No response from the device!") != std::wstring::npos &&
+                   trace.find(L"Index=550, SubIndex=1,") != std::wstring::npos;
+        });
+    };
+    ASSERT_TRUE(Eventually(timedOut, 10000));
+    ASSERT_TRUE(Eventually([&] { return lateAnswerCame; }, 10000));
     EXPECT_GE(GetTickCount64() - asked, 5000u);
     EXPECT_EQ(dtm.DeviceValue(par::KP), "UI2 121");
     EXPECT_EQ(Text(IDC_KP), L"121");

@@ -140,10 +140,10 @@ TEST_F(DisplayPages, ReadOnlyWhileTheyAreShown) {
     dtm.Connect();
     for (const auto& [classId, reads] : cases) {
         const PageUnderTest page(dtm, classId);
-        PauseWithMessagePump(1500);
+        ASSERT_TRUE(dtm.ReadsSettle());
         EXPECT_EQ(ReadsWithin(2500), reads);
         page->Show(SW_HIDE);
-        PauseWithMessagePump(1000);  // for the reads that are on their way
+        ASSERT_TRUE(Eventually([&] { return dtm.channel->AnswersOwed() == 0; }));  // the reads on their way
         EXPECT_THAT(ReadsWithin(2000), IsEmpty());
     }
 }

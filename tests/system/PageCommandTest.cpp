@@ -57,7 +57,7 @@ TEST_F(PageCommands, AClickThatWaitedOutThePausesDoesNotToggleBack) {
 
     page.Click(parameters::kToggle);
     dtm.channel->faultOf = nullptr;
-    PauseWithMessagePump(500);
+    DispatchWaitingMessages();  // the click that came during the command
 
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 417.1=01", "write 492.1=01"));
 }

@@ -17,10 +17,11 @@ protected:
         dtm.Connect();
     }
 
-    // Opens the window at the page, and lets the reads end that this sets off.
+    // Opens the window at a page other than the first, whose lists may have been read while the window opened, and lets
+    // the reads end that this sets off.
     void OpenSettled(const std::wstring& page) {
         Open(page);
-        PauseWithMessagePump(1500);
+        ASSERT_TRUE(dtm.ReadsSettle());
         dtm.TakeTraffic();
     }
 

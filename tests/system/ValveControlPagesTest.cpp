@@ -27,6 +27,14 @@ const BusData kPositionControl = "00", kDiscreteControl = "01";
 
 class ValveControlPages : public PageFixture {
 protected:
+    // Pumps messages until a read with this text, such as one of the page's cyclic reads, has been answered.
+    bool AnsweredAgain(const std::string& read) const {
+        bool answered = false;
+        const ScopedValue watched(dtm.channel->onAnswered,
+                                  [&](const BusRequest& request) { answered |= request.Text() == read; });
+        return Eventually([&] { return answered; });
+    }
+
     struct Refusal {
         BusData control, transducer, block;
         const wchar_t* reason;
@@ -99,7 +107,7 @@ TEST_F(ValveControlPages, TheValveIsMovedByHandOnceTheAnalogBlockIsInMan) {
     Type(position::kOutput, L"42.5");
     Choose(position::kQuality, L"Good");
     // The block's mode is read every two seconds, which must not take the output away again.
-    PauseWithMessagePump(2500);
+    ASSERT_TRUE(AnsweredAgain("read 615.2"));
     Click(kApply);
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 619.2=422A0000", "write 619.1=80"));
     EXPECT_THAT(dtm.TakeMessages(), IsEmpty());
@@ -196,7 +204,8 @@ TEST_F(ValveControlPages, ADiscreteModeReachesAllThreeBlocksAndOpensTheirOutputs
     Type(discrete::kClose, L"2");
     Type(discrete::kStop, L"3");
     Choose(discrete::kStopQuality, L"Uncertain");
-    PauseWithMessagePump(1500);
+    // The block's mode is read every second, which must not take the outputs away again.
+    ASSERT_TRUE(AnsweredAgain("read 733.0"));
     Click(kApply);
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 737.2=01", "write 767.2=02", "write 797.2=03", "write 797.1=40"));
     EXPECT_THAT(dtm.TakeMessages(), IsEmpty());

@@ -100,8 +100,9 @@ struct PageFrame : testing::Test, FrameUser {
         return SUCCEEDED(dtm.As<IqvFdtActiveXContainer>()->RequestControlClose(Bstr(L"invoke id"), &ok));
     }
 
+    // Once the close that a button has posted has been handled.
     size_t CloseRequests() const {
-        PauseWithMessagePump(100);
+        DispatchWaitingMessages();
         return dtm.frame->CountOf("CloseActiveXControlRequest");
     }
 

@@ -1,0 +1,34 @@
+// Deaths of a test program that the harness's pass rule (tests/CMakeLists.txt, with common/launch and common/Main.cpp)
+// must count as failures. These tests are meant to fail: they are registered as expected to fail, so CTest reports each
+// one passed only when the harness has judged it failed, and the suite fails as soon as the rule lets one through.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Each call keeps a little of the stack, and none returns before the stack has run out. Under Wine, frames of a page
+// and more left the program hanging instead of ending it.
+unsigned Descend(unsigned depth) {
+    volatile char frame[64] = {};
+    frame[0] = static_cast<char>(depth);
+    return depth == 0 ? 0 : Descend(depth + 1) + frame[0];
+}
+
+// GoogleTest's report and the program's last line are printed, and only the exit code tells.
+TEST(PassRuleGuard, AnAbortAtExitAfterAPassedTestIsAFailure) {
+    std::atexit([] {
+        std::fflush(stdout);
+        std::abort();
+    });
+}
+
+// Under Wine such a program can exit with 0, and only GoogleTest's missing report tells.
+TEST(PassRuleGuard, AStackOverflowAfterAFailedExpectationIsAFailure) {
+    EXPECT_EQ(1 + 1, 3);
+    std::printf("%u\n", Descend(1));
+}
+
+}  // namespace
