@@ -342,7 +342,7 @@ TEST_F(ProcedurePages, AResetThatTheDeviceDoesNotAnswerIsNoFailure) {
 TEST_F(ProcedurePages, AConfirmedResetLeavesNoDeviceValueFromBeforeIt) {
     device.keepsLinkOnRestart = true;
     device.TakeOutOfService();
-    OpenSettled(L"Device Information");
+    Open(L"Device Information");
     ASSERT_TRUE(Eventually([&] { return Text(kActualMode) == L"OOS"; }));
     ASSERT_EQ(dtm.DeviceValue(par::TransducerActualMode), "UI1 1");
     const std::string stored = dtm.Value(par::TransducerActualMode);
