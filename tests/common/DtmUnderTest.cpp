@@ -64,13 +64,13 @@ std::set<std::string> DtmUnderTest::CyclicReads() const {
     return reads;
 }
 
-bool DtmUnderTest::ReadsSettle() const {
-    const auto shown = std::chrono::steady_clock::now();
-    std::set<std::string> read;
-    const ScopedValue recorded(channel->onAnswer, [&](const BusRequest& request, auto received) {
-        if (received >= shown) read.insert(request.Text());
-    });
-    return Eventually([&] { return channel->AnswersOwed() == 0 && std::ranges::includes(read, CyclicReads()); });
+DtmUnderTest::ReadWatch::ReadWatch(const DtmUnderTest& dtm)
+    : m_dtm(dtm),
+      m_recorded(dtm.channel->onAnswer, [this](const BusRequest& request, auto) { m_read.insert(request.Text()); }) {}
+
+bool DtmUnderTest::ReadWatch::Settle() const {
+    return Eventually(
+        [&] { return m_dtm.channel->AnswersOwed() == 0 && std::ranges::includes(m_read, m_dtm.CyclicReads()); });
 }
 
 std::vector<std::string> DtmUnderTest::TakeTraffic() const {

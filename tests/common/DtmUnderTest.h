@@ -1,9 +1,13 @@
 #pragma once
 
+#include <set>
+#include <string>
+
 #include "host/FrameDocuments.h"
 #include "host/HostedDtm.h"
 #include "interfaces/DtmState.h"
 #include "interfaces/VK_6930_FF.h"
+#include "platform/Scope.h"
 #include "tests/common/Testing.h"
 
 // The registered DTM in the host's frame, with a view of its state and parameters.
@@ -27,11 +31,20 @@ public:
 
     // The reads that the DTM's update lists make now, as the bus shows them: "read 550.1".
     std::set<std::string> CyclicReads() const;
-    // Pumps messages until the reads have ended that showing a page sets off: each update list read through in a round
-    // that began after this call, whatever was under way, and whatever their answers set off in turn. Call it right
-    // after the page was shown, with no message pumped in between: the DTM has its lists whole by then, and reads
-    // again a list whose round began before its last member came.
-    bool ReadsSettle() const;
+
+    // Watches the answers from its making, which must come before a page is shown, until its end.
+    class ReadWatch {
+    public:
+        explicit ReadWatch(const DtmUnderTest& dtm);
+        // Pumps messages until the reads have ended that showing the page set off: each read of the update lists
+        // answered since the watch began, whatever its round, and no answer owed.
+        bool Settle() const;
+
+    private:
+        const DtmUnderTest& m_dtm;
+        std::set<std::string> m_read;
+        const ScopedValue<decltype(FFH1Channel::onAnswer)> m_recorded;
+    };
 
     // The bus traffic since the last call, without the keep-alive read that comes every five seconds.
     std::vector<std::string> TakeTraffic() const;

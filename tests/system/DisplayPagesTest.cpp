@@ -139,8 +139,9 @@ TEST_F(DisplayPages, ReadOnlyWhileTheyAreShown) {
         {CLSID_On_DeviceStatus, {"read 530.0"}}};
     dtm.Connect();
     for (const auto& [classId, reads] : cases) {
+        const DtmUnderTest::ReadWatch watch(dtm);
         const PageUnderTest page(dtm, classId);
-        ASSERT_TRUE(dtm.ReadsSettle());
+        ASSERT_TRUE(watch.Settle());
         EXPECT_EQ(ReadsWithin(2500), reads);
         page->Show(SW_HIDE);
         ASSERT_TRUE(Eventually([&] { return dtm.channel->AnswersOwed() == 0; }));  // the reads on their way

@@ -17,11 +17,11 @@ protected:
         dtm.Connect();
     }
 
-    // Opens the window at a page other than the first, whose lists may have been read while the window opened, and lets
-    // the reads end that this sets off.
+    // Opens the window at the page, and lets the reads end that this sets off.
     void OpenSettled(const std::wstring& page) {
+        const DtmUnderTest::ReadWatch reads(dtm);
         Open(page);
-        ASSERT_TRUE(dtm.ReadsSettle());
+        ASSERT_TRUE(reads.Settle());
         dtm.TakeTraffic();
     }
 

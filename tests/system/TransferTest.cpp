@@ -191,13 +191,16 @@ TEST_F(Transfer, ARunningUploadStopsWhenCancelledAndIsNotReportedAsTheNext) {
     EXPECT_THAT(dtm.frame->ErrorMessages(), Not(Contains(L"Upload parameters failed")));
 }
 
+// The read that fails it holds the control's upload up until the frame has asked for its own: a refusal would end the
+// upload at once, and under load before the frame's request.
 TEST_F(Transfer, AControlsUploadHasNoInvokeIdButCountsAndReportsItsFailure) {
     Connect();
-    dtm.channel->FailNext("read 550.1", BusFault::ServiceError);
+    bool lateAnswerCame = false;
+    dtm.channel->FailNext("read 550.1", BusFault::Late, [&] { lateAnswerCame = true; });
     EXPECT_EQ(dtm.As<IqvFdtDtmEvents>()->OnDtmEvent(Variant(DTMEVT_UPLOAD), Variant(L"")), S_OK);
     EXPECT_EQ(RequestUpload(L"frame"), kRefused);
     EXPECT_TRUE(Eventually([&] { return Value(dtm.frame->ErrorMessages(), Contains(L"Upload parameters failed")); }));
-    PauseWithMessagePump(100);
+    EXPECT_TRUE(Eventually([&] { return lateAnswerCame; }));
     EXPECT_THAT(Finished(), IsEmpty());
 }
 
