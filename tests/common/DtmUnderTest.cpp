@@ -46,6 +46,26 @@ bool DtmUnderTest::WriteToDevice(ULONG id, const Variant& value) const {
     return SUCCEEDED(As<IqvFdtParameterHandler4>()->WriteDeviceParameterSync(Variant(id), value, &ok)) && ok;
 }
 
+bool DtmUnderTest::AwaitAnswerTo(const std::string& request, DWORD withinMs) const {
+    bool answered = false;
+    const ScopedValue watched(channel->onAnswered, [&](const BusRequest& sent) { answered |= sent.Text() == request; });
+    return Eventually([&] { return answered; }, withinMs);
+}
+
+bool DtmUnderTest::AwaitOwedAnswers() const {
+    return Eventually([&] { return channel->AnswersOwed() == 0; });
+}
+
+bool DtmUnderTest::AwaitNoResponseReport(ULONG id, DWORD withinMs) const {
+    const std::wstring report = L"Error on parameter ( " + std::to_wstring(id) + L" ): No response from the device!";
+    return Eventually(
+        [&] {
+            return std::ranges::any_of(frame->ErrorMessages(),
+                                       [&](const std::wstring& message) { return message.starts_with(report); });
+        },
+        withinMs);
+}
+
 std::set<std::string> DtmUnderTest::CyclicReads() const {
     const ListStore lists(As<IqvFDTParamList>());
     std::set<std::string> reads;

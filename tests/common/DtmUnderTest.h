@@ -29,6 +29,14 @@ public:
     bool ReadFromDevice(ULONG id) const;
     bool WriteToDevice(ULONG id, const Variant& value) const;
 
+    // These pump messages until the event, and tell whether it came in time.
+    // The answer to a request with this text, such as "read 615.2", sent from now on or on its way.
+    bool AwaitAnswerTo(const std::string& request, DWORD withinMs = kEventuallyMs) const;
+    // Every answer that is on its way.
+    bool AwaitOwedAnswers() const;
+    // The DTM's report in the frame's error list that a request for the parameter got no answer.
+    bool AwaitNoResponseReport(ULONG id, DWORD withinMs = kEventuallyMs) const;
+
     // The reads that the DTM's update lists make now, as the bus shows them: "read 550.1".
     std::set<std::string> CyclicReads() const;
 

@@ -114,7 +114,7 @@ protected:
         const bool succeeded = operation.run(dtm);
         ASSERT_TRUE(struck);
         if (fault == BusFault::Late) {
-            EXPECT_TRUE(Eventually([&] { return dtm.channel->AnswersOwed() == 0; })) << "the late answer";
+            EXPECT_TRUE(dtm.AwaitOwedAnswers()) << "the late answer";
         }
 
         // A late answer is a true one, and whether it is in time depends on the request.

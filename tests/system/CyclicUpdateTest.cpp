@@ -82,7 +82,7 @@ TEST_F(CyclicUpdate, EachListIsReadAtItsOwnPaceWhileThePageIsShown) {
     EXPECT_THAT(page->notifications, Contains("9997 [UI4 1019, UI2 120]"));
 
     page->Hide();
-    ASSERT_TRUE(Eventually([&] { return dtm.channel->AnswersOwed() == 0; }));  // the read that was on its way
+    ASSERT_TRUE(dtm.AwaitOwedAnswers());  // the read that was on its way
     dtm.TakeTraffic();
     PauseWithMessagePump(1500);
     EXPECT_THAT(dtm.TakeTraffic(), IsEmpty());

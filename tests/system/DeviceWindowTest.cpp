@@ -148,13 +148,7 @@ TEST_F(DeviceFrame, AnUnansweredReadLeavesTheValueThatALaterReadBrought) {
     EXPECT_EQ(Text(IDC_KP), L"121");
 
     // The first read's time-out comes at 5 s, and its answer half a second later finds nothing waiting for it.
-    const auto timedOut = [&] {
-        return std::ranges::any_of(dtm.frame->ErrorMessages(), [](const std::wstring& trace) {
-            return trace.find(L"No response from the device!") != std::wstring::npos &&
-                   trace.find(L"Index=550, SubIndex=1,") != std::wstring::npos;
-        });
-    };
-    ASSERT_TRUE(Eventually(timedOut, 10000));
+    ASSERT_TRUE(dtm.AwaitNoResponseReport(par::KP, 10000));
     ASSERT_TRUE(Eventually([&] { return lateAnswerCame; }, 10000));
     EXPECT_GE(GetTickCount64() - asked, 5000u);
     EXPECT_EQ(dtm.DeviceValue(par::KP), "UI2 121");

@@ -144,7 +144,7 @@ TEST_F(DisplayPages, ReadOnlyWhileTheyAreShown) {
         ASSERT_TRUE(watch.Settle());
         EXPECT_EQ(ReadsWithin(2500), reads);
         page->Show(SW_HIDE);
-        ASSERT_TRUE(Eventually([&] { return dtm.channel->AnswersOwed() == 0; }));  // the reads on their way
+        ASSERT_TRUE(dtm.AwaitOwedAnswers());  // the reads on their way
         EXPECT_THAT(ReadsWithin(2000), IsEmpty());
     }
 }

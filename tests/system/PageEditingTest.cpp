@@ -193,7 +193,7 @@ TEST_F(Pages, CyclicValuesAreReadOnlyWhileThePageIsShown) {
     ASSERT_TRUE(Eventually([&] { return dtm.channel->Traffic("read 516").size() >= 3; }));
 
     page->Show(SW_HIDE);
-    ASSERT_TRUE(Eventually([&] { return dtm.channel->AnswersOwed() == 0; }));  // the read that was on its way
+    ASSERT_TRUE(dtm.AwaitOwedAnswers());  // the read that was on its way
     dtm.TakeTraffic();
     PauseWithMessagePump(2500);
     EXPECT_THAT(dtm.TakeTraffic(), IsEmpty());

@@ -1,5 +1,4 @@
 #include "parameters/ParameterIds.h"
-#include "platform/Scope.h"
 #include "tests/system/PageFixture.h"
 
 namespace {
@@ -297,10 +296,7 @@ TEST_F(ProcedurePages, ALinkThatSurvivesAConfirmedResetIsMissedWhenItDrops) {
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?")));
     ASSERT_TRUE(dtm.ReadFromDevice(par::KP));
     // The idle connection's own read, which comes every five seconds.
-    bool keptAlive = false;
-    const ScopedValue watched(dtm.channel->onAnswered,
-                              [&](const BusRequest& request) { keptAlive |= request.Text() == "read 413.0"; });
-    ASSERT_TRUE(Eventually([&] { return keptAlive; }, 9000));
+    ASSERT_TRUE(dtm.AwaitAnswerTo("read 413.0", 9000));
     dtm.channel->AbortLink();
     ASSERT_LT(GetTickCount64() - confirmed, kResetGraceMs);
     EXPECT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));

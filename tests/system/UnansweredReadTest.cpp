@@ -47,11 +47,7 @@ struct UnansweredRead : testing::Test, DeviceWindowUnderTest {
 
     // Until the DTM's own report of the time-out, in the frame's error list.
     bool AwaitTimeOut() {
-        waiting = !Eventually([this] {
-            return std::ranges::any_of(dtm.frame->ErrorMessages(), [](const std::wstring& message) {
-                return message.starts_with(L"Error on parameter ( 1019 ): No response from the device!");
-            });
-        });
+        waiting = !dtm.AwaitNoResponseReport(par::KP);
         return !waiting;
     }
     bool AwaitLateAnswer() const {

@@ -27,14 +27,6 @@ const BusData kPositionControl = "00", kDiscreteControl = "01";
 
 class ValveControlPages : public PageFixture {
 protected:
-    // Pumps messages until a read with this text, such as one of the page's cyclic reads, has been answered.
-    bool AnsweredAgain(const std::string& read) const {
-        bool answered = false;
-        const ScopedValue watched(dtm.channel->onAnswered,
-                                  [&](const BusRequest& request) { answered |= request.Text() == read; });
-        return Eventually([&] { return answered; });
-    }
-
     struct Refusal {
         BusData control, transducer, block;
         const wchar_t* reason;
@@ -107,7 +99,7 @@ TEST_F(ValveControlPages, TheValveIsMovedByHandOnceTheAnalogBlockIsInMan) {
     Type(position::kOutput, L"42.5");
     Choose(position::kQuality, L"Good");
     // The block's mode is read every two seconds, which must not take the output away again.
-    ASSERT_TRUE(AnsweredAgain("read 615.2"));
+    ASSERT_TRUE(dtm.AwaitAnswerTo("read 615.2"));
     Click(kApply);
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 619.2=422A0000", "write 619.1=80"));
     EXPECT_THAT(dtm.TakeMessages(), IsEmpty());
@@ -205,7 +197,7 @@ TEST_F(ValveControlPages, ADiscreteModeReachesAllThreeBlocksAndOpensTheirOutputs
     Type(discrete::kStop, L"3");
     Choose(discrete::kStopQuality, L"Uncertain");
     // The block's mode is read every second, which must not take the outputs away again.
-    ASSERT_TRUE(AnsweredAgain("read 733.0"));
+    ASSERT_TRUE(dtm.AwaitAnswerTo("read 733.0"));
     Click(kApply);
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 737.2=01", "write 767.2=02", "write 797.2=03", "write 797.1=40"));
     EXPECT_THAT(dtm.TakeMessages(), IsEmpty());
@@ -232,10 +224,8 @@ TEST_F(ValveControlPages, NoStaleModeIsCopiedToTheDiscreteBlocks) {
 
     dtm.channel->FailNext("write 763.1", BusFault::ServiceError);
     Click(discrete::kWrite);
-    Texts traffic = dtm.TakeTraffic();
-    EXPECT_THAT(traffic, HasInOrder(Texts{"write 763.1=10", "read 763.2", "read 793.2"}));
-    std::erase_if(traffic, [](const std::string& request) { return !request.starts_with("write"); });
-    EXPECT_THAT(traffic, ElementsAre("write 733.1=10", "write 763.1=10"));
+    EXPECT_THAT(dtm.channel->Traffic("write"), ElementsAre("write 733.1=10", "write 763.1=10"));
+    EXPECT_THAT(dtm.TakeTraffic(), HasInOrder(Texts{"write 763.1=10", "read 763.2", "read 793.2"}));
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"different modes")));
 }
 
