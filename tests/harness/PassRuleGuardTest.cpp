@@ -25,6 +25,18 @@ TEST(PassRuleGuard, AnAbortAtExitAfterAPassedTestIsAFailure) {
     });
 }
 
+// GoogleTest's report is printed and the exit code is 0: only the program's missing last line tells. The exit comes
+// once GoogleTest has ended, on the way back to main, from a listener that the test leaves behind.
+TEST(PassRuleGuard, AnExitWithZeroBeforeTheLastLineIsAFailure) {
+    struct ExitOnTheWayBack : testing::EmptyTestEventListener {
+        void OnTestProgramEnd(const testing::UnitTest&) override {
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+    };
+    testing::UnitTest::GetInstance()->listeners().Append(new ExitOnTheWayBack);
+}
+
 // Under Wine such a program can exit with 0, and only GoogleTest's missing report tells.
 TEST(PassRuleGuard, AStackOverflowAfterAFailedExpectationIsAFailure) {
     EXPECT_EQ(1 + 1, 3);
