@@ -1,9 +1,11 @@
 // A read that the device leaves unanswered, and what the pages and the DTM show after its time-out.
 
 #include <chrono>
+#include <utility>
 
 #include "pages/On_ParametersIds.h"
 #include "parameters/ParameterIds.h"
+#include "platform/Scope.h"
 #include "tests/common/DeviceWindowUnderTest.h"
 #include "ui/ControlIds.h"
 
@@ -77,12 +79,21 @@ TEST_F(UnansweredRead, LeavesTheValueThatAConfirmedWriteBrought) {
     EXPECT_THAT(dtm.TakeMessages(), IsEmpty());
 }
 
-// Each link counts its own answers, so what an earlier link brought is no answer to a read on this one.
+// Each link counts its own answers, so what an earlier link brought is no answer to a read on this one, though that
+// link had brought more answers by then than this one has before its read.
 TEST_F(UnansweredRead, ForgetsAValueThatOnlyAnEarlierLinkBrought) {
+    size_t answers = 0;
+    const ScopedValue counted(dtm.channel->onAnswered, [&](const BusRequest&) { ++answers; });
     dtm.channel->device.Set({550, 1}, "0079");
     dtm.SetUpNew();
     dtm.Connect();
+    // More than the second link will have brought before its read: its own answers to the frame's status request, and
+    // an upload's.
+    Bstr status;
+    ASSERT_EQ(dtm.As<IDtmOnlineDiagnosis>()->GetDeviceStatus(status.Receive()), S_OK);
+    ASSERT_TRUE(dtm.Upload());
     ASSERT_TRUE(dtm.ReadFromDevice(par::KP));
+    const size_t answersOfTheFirstLink = std::exchange(answers, 0);
     dtm.channel->AbortLink();
     ASSERT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(L"Failed to connect to Device. Please Disconnect from Device"));
@@ -90,10 +101,11 @@ TEST_F(UnansweredRead, ForgetsAValueThatOnlyAnEarlierLinkBrought) {
     // The frame asks for the device's status, so the DTM goes online again. The reads for that answer their caller
     // alone, and the 121 from the first link stays, though the device now holds 122.
     dtm.channel->device.Set({550, 1}, "007A");
-    Bstr status;
     ASSERT_EQ(dtm.As<IDtmOnlineDiagnosis>()->GetDeviceStatus(status.Receive()), S_OK);
     ASSERT_EQ(dtm.State(), dsONLINE);
     ASSERT_EQ(dtm.DeviceValue(par::KP), "UI2 121");
+    // So a mark of the first link, were it kept while the count began again, would pass for an answer after the read.
+    ASSERT_LT(answers, answersOfTheFirstLink);
 
     PostReadOfKP();
     ASSERT_TRUE(AwaitTimeOut());
