@@ -375,4 +375,48 @@ TEST_F(ProcedurePages, TheLinkMayDropBeforeAResetIsConfirmed) {
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(kLinkLost));
 }
 
+// A device that leaves the reset unanswered may be restarting all the same, so its link has ten seconds to drop, as
+// after a confirmed reset. They begin when the DTM gives the write up, some five seconds after the click.
+TEST_F(ProcedurePages, ALinkThatSurvivesAnUnansweredResetIsMissedTenSecondsAfterTheTimeOut) {
+    device.TakeOutOfService();
+    OpenSettled(L"Master Reset");
+    ULONGLONG toldUnanswered = 0;
+    dtm.frame->answerUser = [&](const UserMessage& message) {
+        if (message.text.find(L"did not answer the reset") != std::wstring::npos) toldUnanswered = GetTickCount64();
+        return std::wstring(L"buttonOk");
+    };
+    // Gives the time-out: the DTM tells of it as soon as it has given the write up.
+    const auto resetLeftUnanswered = [&] {
+        toldUnanswered = 0;
+        dtm.channel->FailNext("write 529", BusFault::Silence);
+        Click(kDeviceReset);
+        EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 529.0=00FE"));
+        EXPECT_THAT(dtm.TakeMessages(),
+                    ElementsAre(HasSubstr(L"Will you proceed?"), HasSubstr(L"did not answer the reset")));
+        return toldUnanswered;
+    };
+    // Gives the moment of the drop.
+    const auto dropAt = [&](ULONGLONG tick) {
+        const ULONGLONG now = GetTickCount64();
+        if (tick > now) PauseWithMessagePump(static_cast<DWORD>(tick - now));
+        dtm.channel->AbortLink();
+        const ULONGLONG dropped = GetTickCount64();
+        EXPECT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
+        return dropped;
+    };
+
+    const ULONGLONG firstTimeOut = resetLeftUnanswered();
+    ASSERT_NE(firstTimeOut, 0u);
+    // A pause that overran would have tested a drop after the ten seconds.
+    ASSERT_LT(dropAt(firstTimeOut + 8000) - firstTimeOut, kResetGraceMs);
+    EXPECT_THAT(dtm.TakeMessages(), IsEmpty());
+
+    dtm.Disconnect();
+    dtm.Connect();
+    const ULONGLONG secondTimeOut = resetLeftUnanswered();
+    ASSERT_NE(secondTimeOut, 0u);
+    dropAt(secondTimeOut + kResetGraceMs + 500);
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(kLinkLost));
+}
+
 }  // namespace
