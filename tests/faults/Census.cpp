@@ -3,6 +3,7 @@
 #include <ole2.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <span>
 
 #include "platform/Handle.h"
@@ -72,6 +73,9 @@ void CountHeaps(Census& census) {
     }
 }
 
+constexpr long Census::*kKinds[] = {&Census::handles,     &Census::pipes,      &Census::threads,  &Census::gdiObjects,
+                                    &Census::userObjects, &Census::heapBlocks, &Census::heapBytes};
+
 }  // namespace
 
 Census Census::Take() {
@@ -89,10 +93,12 @@ Census Census::Take() {
 
 Census Census::Less(const Census& other, long times) const {
     Census rest = *this;
-    for (const auto kind : {&Census::handles, &Census::pipes, &Census::threads, &Census::gdiObjects,
-                            &Census::userObjects, &Census::heapBlocks, &Census::heapBytes})
-        rest.*kind -= times * other.*kind;
+    for (const auto kind : kKinds) rest.*kind -= times * other.*kind;
     return rest;
+}
+
+bool Census::AnyBelow(const Census& other) const {
+    return std::ranges::any_of(kKinds, [&](const auto kind) { return this->*kind < other.*kind; });
 }
 
 std::string Census::Text() const {

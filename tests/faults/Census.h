@@ -8,6 +8,8 @@ struct Census {
     static Census Take();
 
     Census Less(const Census& other, long times = 1) const;
+    // Whether any count is lower than the other's.
+    bool AnyBelow(const Census& other) const;
     std::string Text() const;
 
     long handles = 0;

@@ -18,17 +18,33 @@ void SwitchOffTextCache() {
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"oleaut32"), "SetOaNoCache")))();
 }
 
+// What the process holds once it has stopped giving things back. What the cycles set off may end some time after them,
+// the later the busier the machine: on the DTM's threads, or in messages posted to windows that are gone. So the census
+// is taken again until none of its counts has fallen for a second, or until the limit.
+Census SettledCensus() {
+    constexpr DWORD kStepMs = 500;
+    constexpr int kQuietSteps = 2;
+    constexpr ULONGLONG kLimitMs = 15'000;
+    const ULONGLONG start = GetTickCount64();
+    Census last = Census::Take();
+    for (int quiet = 0; quiet < kQuietSteps && GetTickCount64() - start < kLimitMs;) {
+        PauseWithMessagePump(kStepMs);
+        const Census now = Census::Take();
+        quiet = now.AnyBelow(last) ? 0 : quiet + 1;
+        last = now;
+    }
+    return last;
+}
+
 // What the cycles leave behind, after one that fills the system's caches.
 Census GrowthOver(int cycles, void (*cycle)()) {
-    constexpr DWORD kWindDownMs = 1000;
     SwitchOffTextCache();
     const auto run = [&](int count) {
         for (int number = 1; number <= count; ++number) {
             const Case named("cycle " + std::to_string(number));
             cycle();
         }
-        PauseWithMessagePump(kWindDownMs);
-        return Census::Take();
+        return SettledCensus();
     };
     const Census before = run(1);
     return run(cycles).Less(before);
