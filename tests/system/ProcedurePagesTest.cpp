@@ -431,7 +431,11 @@ TEST_F(ProcedurePages, AConfirmedResetLeavesNoDeviceValueFromBeforeIt) {
     ASSERT_EQ(dtm.DeviceValue(par::TransducerActualMode), "UI1 1");
     const std::string stored = dtm.Value(par::TransducerActualMode);
     for (const std::wstring& page : PageTitles()) ChooseSettled(page);
+    // Also what no page shows, such as the last of the table, which a stroke test polls.
+    for (const Held& held : HeldBy(dtm))
+        if (held.inDevice && held.deviceValue == "EMPTY") dtm.ReadFromDevice(held.id);
     const std::vector<Held> before = HeldBy(dtm);
+    ASSERT_NE(before.back().deviceValue, "EMPTY");
     ChoosePage(L"Master Reset");
     Answer(L"buttonOk");
     dtm.channel->faultOf = [reset = false](const BusRequest& sent) mutable {
