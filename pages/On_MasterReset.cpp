@@ -11,8 +11,11 @@ void Reset(DeviceCommand& device, PositionerCommand command, const wchar_t* ques
     if (!device.Online() || !device.ConfirmWarning(question)) return;
     if (device.Read<BlockMode>(par::TransducerTargetMode) != BlockMode::OutOfService)
         return device.Refuse(L"Change Target mode to OOS mode");
+    // A device that restarts behind a link that stays up, or that answers after the time-out, has been reset all the
+    // same: the DTM cannot tell.
     device.WriteAndLetGo(par::DeviceCommand, command,
-                         L"The device did not answer the reset command. If it stays connected, it was not reset.");
+                         L"The device did not answer the reset command, so it may or may not have been reset. "
+                         L"Please reconnect to Device and check its values.");
 }
 
 void OnDeviceReset(DeviceCommand& device) {

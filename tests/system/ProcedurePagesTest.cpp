@@ -1,4 +1,11 @@
+#include <commctrl.h>
+
+#include <map>
+#include <set>
+
+#include "parameters/ParameterFlags.h"
 #include "parameters/ParameterIds.h"
+#include "support/VariantConversion.h"
 #include "tests/system/PageFixture.h"
 
 namespace {
@@ -13,10 +20,18 @@ constexpr int kAuto1 = 3052, kAuto2 = 3051, kAutoHF = 3023;
 constexpr int kPerformPst = 3049, kPstActualMode = 3023;
 constexpr int kDeviceReset = 3050, kFactoryReset = 3046;
 constexpr int kActualMode = 3016;
+// A label's id, as a dialog template holds it and as a window gives it back.
+constexpr int kLabel = -1, kLabelWord = 0xFFFF;
+constexpr int kToggleControlMode = 3053;
+constexpr int kToggleModeOfParameters = 3048, kKP = 3040;
+constexpr wchar_t kControlMode[] = L"Control Mode", kControlParameters[] = L"Control Parameters";
 // How long after a confirmed reset the link may drop without an error.
 constexpr ULONGLONG kResetGraceMs = 10'000;
 
 constexpr wchar_t kLinkLost[] = L"Failed to connect to Device. Please Disconnect from Device";
+constexpr wchar_t kResetUnanswered[] =
+    L"The device did not answer the reset command, so it may or may not have been reset. Please reconnect to Device "
+    L"and check its values.";
 constexpr wchar_t kReturnQuestion[] = L"The positioner will be taken into AUTO mode. Will you proceed?";
 
 class ProcedurePages : public PageFixture {
@@ -34,7 +49,64 @@ protected:
             return message.text == kReturnQuestion ? L"buttonNo" : L"buttonYes";
         };
     }
+
+    // Shows the page, and lets the reads end that this sets off.
+    void ChooseSettled(const std::wstring& page) {
+        const DtmUnderTest::ReadWatch reads(dtm);
+        ChoosePage(page);
+        ASSERT_TRUE(reads.Settle());
+    }
+
+    // The items of the page in front, painted as they are now; without markers and labels.
+    std::vector<int> Items() const {
+        RedrawWindow(Page(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        std::vector<int> items;
+        for (const HWND item : ChildrenOf(Page()))
+            if (const int id = GetDlgCtrlID(item); id != 0 && id != kLabel && id != kLabelWord) items.push_back(id);
+        return items;
+    }
+
+    // Each item of the page in front, as the technician sees it: whether it is shown and can be used, and with the
+    // values, its text and its marker.
+    Texts Sight(bool withValues = true) const {
+        Texts items;
+        for (const int id : Items()) {
+            std::string seen =
+                std::to_string(id) + (IsShown(id) ? " shown" : " hidden") + (IsEnabled(id) ? " usable" : " locked");
+            if (withValues) seen += " \"" + ToAnsi(Text(id)) + "\" " + ToAnsi(Marker(id));
+            items.push_back(seen);
+        }
+        return items;
+    }
 };
+
+// What the DTM holds of one parameter.
+struct Held {
+    ULONG id;
+    bool inDevice;
+    ULONG flags;
+    std::string value, deviceValue;
+};
+
+std::vector<Held> HeldBy(const DtmUnderTest& dtm) {
+    const auto info = dtm.As<IqvFdtParameterInfo>();
+    const auto member = [&](const Variant& id, ParameterMember mask) {
+        Variant value;
+        ThrowIfFailed(info->GetInfo(id, Variant(ULONG{mask}), value.Receive()));
+        return value;
+    };
+    Variant count;
+    ThrowIfFailed(info->GetParameterCount(count.Receive()));
+    std::vector<Held> held;
+    for (ULONG position = 0; position < VariantToULong(count); ++position) {
+        Variant id;
+        ThrowIfFailed(info->GetParameterId(Variant(position), id.Receive()));
+        held.push_back({VariantToULong(id), VariantToULong(member(id, PARINFO_KIND)) == PARAM_KIND_DEVICE,
+                        VariantToULong(member(id, PARINFO_FLAGS)), Describe(member(id, PARINFO_VALUE)),
+                        Describe(member(id, PARINFO_DEVICE_VALUE))});
+    }
+    return held;
+}
 
 TEST_F(ProcedurePages, ACalibrationRunsOutOfServiceReturnsToAutoAndRereadsTheSettings) {
     OpenSettled(L"Calibration");
@@ -327,14 +399,30 @@ TEST_F(ProcedurePages, AResetThatTheDeviceDoesNotAnswerIsNoFailure) {
     EXPECT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
 
     const std::vector<UserMessage> shown = dtm.frame->userMessages;
-    EXPECT_THAT(dtm.TakeMessages(),
-                ElementsAre(HasSubstr(L"Will you proceed?"),
-                            L"The device did not answer the reset command. If it stays connected, it was not reset."));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?"), kResetUnanswered));
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().type, L"messageExclamation");
 }
 
-// Whatever the pages have read may have changed with it, though the link stays; the data set stays as it was.
+// Whether it has been reset, the DTM cannot tell from an answer that comes after the time-out: the late answer is
+// dropped.
+TEST_F(ProcedurePages, AResetAnsweredLateMayOrMayNotHaveBeenDone) {
+    device.keepsLinkOnRestart = true;
+    device.TakeOutOfService();
+    OpenSettled(L"Master Reset");
+    Answer(L"buttonOk");
+    bool lateAnswerCame = false;
+    dtm.channel->FailNext("write 529", BusFault::Late, [&] { lateAnswerCame = true; });
+
+    Click(kFactoryReset);
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 529.0=00FD"));
+    ASSERT_TRUE(Eventually([&] { return lateAnswerCame; }));
+    EXPECT_TRUE(dtm.Online());
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Factory Defaults"), kResetUnanswered));
+}
+
+// Whatever the pages have read may have changed with it, though the link stays; the data set stays as it was. Every
+// read after the reset is refused, so that what the DTM and the pages show is what the reset left of what they had.
 TEST_F(ProcedurePages, AConfirmedResetLeavesNoDeviceValueFromBeforeIt) {
     device.keepsLinkOnRestart = true;
     device.TakeOutOfService();
@@ -342,16 +430,96 @@ TEST_F(ProcedurePages, AConfirmedResetLeavesNoDeviceValueFromBeforeIt) {
     ASSERT_TRUE(Eventually([&] { return Text(kActualMode) == L"OOS"; }));
     ASSERT_EQ(dtm.DeviceValue(par::TransducerActualMode), "UI1 1");
     const std::string stored = dtm.Value(par::TransducerActualMode);
+    for (const std::wstring& page : PageTitles()) ChooseSettled(page);
+    // Also what no page shows, such as the last of the table, which a stroke test polls.
+    for (const Held& held : HeldBy(dtm))
+        if (held.inDevice && held.deviceValue == "EMPTY") dtm.ReadFromDevice(held.id);
+    const std::vector<Held> before = HeldBy(dtm);
+    ASSERT_NE(before.back().deviceValue, "EMPTY");
     ChoosePage(L"Master Reset");
     Answer(L"buttonOk");
+    dtm.channel->faultOf = [reset = false](const BusRequest& sent) mutable {
+        reset |= sent.Text().starts_with("write 529");
+        return reset && sent.kind == BusRequest::Read ? BusFault::ServiceError : BusFault::None;
+    };
 
     Click(kFactoryReset);
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 529.0=00FD"));
     EXPECT_EQ(dtm.DeviceValue(par::TransducerActualMode), "EMPTY");
+    // Among them the modes of the three blocks, 1005 and 1006, 1114 and 1100, 1118 and 1081.
+    const std::vector<Held> after = HeldBy(dtm);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "parameter " << after[i].id);
+        EXPECT_EQ(after[i].value, before[i].value);
+        if (after[i].inDevice) {
+            EXPECT_EQ(after[i].deviceValue, "EMPTY");
+            EXPECT_TRUE(after[i].flags & PARAM_DEVICE_ERROR);
+        } else {
+            EXPECT_EQ(after[i].flags & PARAM_DEVICE_ERROR, before[i].flags & PARAM_DEVICE_ERROR);
+        }
+    }
+
+    // The fields whose markers tell whether their values have been read. The others show no state.
+    const std::map<std::wstring, std::set<int>> marked = {
+        {L"Position Control", {3036, 3042, 3043, 3054}},
+        {L"Discrete Control", {3001, 3002, 3005, 3006, 3007, 3011, 3039, 3040, 3043, 3057}},
+        {kControlParameters, {3007, 3008, 3009, 3010, 3039, 3040, 3053, 3056}},
+        {L"User Characterisation", {3019, 3021, 3022, 3024, 3025, 3026, 3027, 3028, 3029, 3030, 3032, 3033}},
+        {L"Setup", {3012, 3013, 3014, 3015, 3016, 3017, 3019, 3021, 3032, 3033, 3034, 3035}},
+        {L"Partial Stroke Test", {3015, 3016, 3017, 3018, 3019, 3023, 3031, 3032, 3033}},
+    };
+    for (const std::wstring& page : PageTitles()) {
+        ChoosePage(page);
+        SCOPED_TRACE(ToAnsi(page));
+        const std::set<int> readMarked = marked.contains(page) ? marked.at(page) : std::set<int>();
+        for (const int id : Items()) {
+            if (WindowClassName(Item(id)) == WC_BUTTONW) continue;
+            EXPECT_EQ(Text(id), L"") << "item " << id;
+            EXPECT_EQ(Marker(id), readMarked.contains(id) ? L"?" : L"") << "item " << id;
+        }
+    }
     // The page may read the mode again as it is shown, and would then show the device's own.
     ChoosePage(L"Device Information");
     EXPECT_NE(Text(kActualMode), L"OOS");
     EXPECT_EQ(dtm.Value(par::TransducerActualMode), stored);
+    dtm.channel->faultOf = nullptr;
+}
+
+// The device is in Auto after the reset, and the DTM has not read its mode yet: what needs out of service is offered as
+// after any going online, before the mode has been read.
+TEST_F(ProcedurePages, AConfirmedResetLeavesNothingOfferedThatNeedsOutOfService) {
+    device.keepsLinkOnRestart = true;
+    OpenSettled(kControlMode);
+    const Texts plainMode = Sight(), plainModeUses = Sight(false);
+    ChooseSettled(kControlParameters);
+    const Texts plainParameters = Sight(), plainParameterUses = Sight(false);
+
+    Click(kToggleModeOfParameters);
+    ASSERT_TRUE(IsEnabled(kKP));
+    ChoosePage(kControlMode);
+    ASSERT_TRUE(IsShown(kToggleControlMode));
+    ChoosePage(L"Master Reset");
+    Answer(L"buttonOk");
+    Click(kFactoryReset);
+    EXPECT_THAT(dtm.TakeWrites(), testing::Contains("write 529.0=00FD"));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?")));
+
+    ChoosePage(kControlMode);
+    EXPECT_FALSE(IsShown(kToggleControlMode));
+    EXPECT_EQ(Sight(false), plainModeUses);
+    ChoosePage(kControlParameters);
+    EXPECT_FALSE(IsEnabled(kKP));
+    EXPECT_EQ(Sight(false), plainParameterUses);
+
+    dtm.Disconnect();
+    dtm.Connect();
+    ChoosePage(kControlMode);
+    EXPECT_TRUE(Eventually([&] { return Sight() == plainMode; }));
+    EXPECT_EQ(Sight(), plainMode);
+    ChoosePage(kControlParameters);
+    EXPECT_TRUE(Eventually([&] { return Sight() == plainParameters; }));
+    EXPECT_EQ(Sight(), plainParameters);
 }
 
 TEST_F(ProcedurePages, TheLinkMayDropBeforeAResetIsConfirmed) {
