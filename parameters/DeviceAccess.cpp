@@ -122,7 +122,9 @@ void CqvFDT_ParameterHandlerImpl::StoreDeviceValue(ParameterId id, const VARIANT
 
 // Leaves the parameter as one that has never been read, so that no control shows the old value as the device's.
 void CqvFDT_ParameterHandlerImpl::ForgetDeviceValue(ParameterId id) {
-    if (MarkUnread(id)) ThrowIfFailed(m_controls.NotifyControlsPair(AXN_STATE_CHANGED, id));
+    if (!MarkUnread(id)) return;
+    ThrowIfFailed(m_controls.NotifyControlsPair(AXN_STATE_CHANGED, id));
+    RethinkForgottenValues();
 }
 
 bool CqvFDT_ParameterHandlerImpl::MarkUnread(ParameterId id) {
@@ -144,6 +146,14 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::ForgetDeviceValues() noexcept try {
         ThrowIfFailed(m_controls.NotifyControlsPair(AXN_STATE_CHANGED, id));
         ThrowIfFailed(m_controls.NotifyValueChange(id, GetDeviceValue(id), ValueSource::Device));
     }
+    if (!forgotten.empty()) RethinkForgottenValues();
     return S_OK;
 }
 CATCH_AS_HRESULT
+
+// What a forgotten value allowed, such as a command or an edit that only an out-of-service block takes, must not stay
+// allowed. So the relations are applied again to the values as they are now, as they are when the DTM has gone online
+// and read nothing yet; that reads nothing from the device, and leaves the data set as it is.
+void CqvFDT_ParameterHandlerImpl::RethinkForgottenValues() {
+    RecalculateRelations(ValueSource::Device);
+}

@@ -98,6 +98,12 @@ CFdtVariant PositionerParameterHandler::GetRelatedValue(const Relation& relation
     const ParameterId mirror = lock ? par::WriteLockMirror : par::AOModeMirror;
     const auto byteOf = [&](ParameterId id) { return ByteOf(lock ? GetDeviceValue(id) : PresentValue(id)); };
 
+    // A trigger whose device value has been forgotten leaves the mirror nothing to follow but that: the data set keeps
+    // the last value known.
+    if (DeviceIsOnline() && GetDeviceValue(trigger).IsEmpty()) {
+        SetMember(mirror, PARINFO_DEVICE_VALUE, {});
+        return {};
+    }
     const BYTE value = byteOf(trigger);
     if (value == byteOf(mirror)) return {};
 

@@ -186,6 +186,7 @@ private:
     void ForgetDeviceValue(ParameterId id);
     // Tells nobody; false when the parameter was unread already.
     bool MarkUnread(ParameterId id);
+    void RethinkForgottenValues();
 
     // GroupTransfer.cpp
     CFdtVariant TransferList(const wchar_t* name, ULONG access);
