@@ -19,8 +19,9 @@ public:
     using Procedure = void (*)(DeviceCommand&);
     using Duration = std::chrono::milliseconds;
 
-    // Runs a procedure under the wait cursor, and tells the user of its first failure. Does nothing without a DTM, or
-    // while another command or an apply is at work on it. The procedure goes on when its page is closed meanwhile.
+    // Runs a procedure under the wait cursor, and tells the user in one message of its first failure and of the first
+    // value that it could not read for the pages. Does nothing without a DTM, or while another command or an apply is
+    // at work on it. The procedure goes on when its page is closed meanwhile.
     static void Run(DtmAccess dtm, Procedure procedure);
 
     // These two tell the user, each in its own words, when the answer is no.
