@@ -25,9 +25,9 @@ void OnToggleMode(DeviceCommand& device) {
 void OnToggleControlMode(DeviceCommand& device) {
     if (!device.Online()) return;
     const bool discrete = device.Read<ControlMode>(par::ControlMode) == ControlMode::Discrete;
+    device.RefreshAndStoreAtTheEnd({par::ControlMode, par::OpenTargetMode, par::AOActualMode});
     device.Write(par::ControlModeCommand, discrete ? ControlMode::Position : ControlMode::Discrete);
     device.Pause(kSettlingTime);
-    device.RefreshAndStore({par::ControlMode, par::OpenTargetMode, par::AOActualMode});
 }
 
 constexpr PageButton kButtons[] = {

@@ -37,6 +37,7 @@ void OnToggleWriteLock(DeviceCommand& device) {
         return device.Refuse(L"Access denied. The state of the write lock is not known");
 
     device.Write(par::WriteLockCommand, lock == WriteLock::Locked ? WriteLock::Unlocked : WriteLock::Locked);
+    device.Outdates({par::WriteLock});
     device.Pause(kSettlingTime);
     device.Refresh({par::WriteLock});
     device.Pause(kSettlingTime);

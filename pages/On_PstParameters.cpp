@@ -36,6 +36,9 @@ constexpr CActXParInfo kMap[] = {
 // At the longest limit time and latency, the three strokes take 33 minutes.
 constexpr std::chrono::minutes kTimeLimit{45};
 
+constexpr std::initializer_list<ParameterId> kResults = {par::PstTime1,   par::PstResult1, par::PstTime2,
+                                                         par::PstResult2, par::PstTime3,   par::PstResult3};
+
 void OnPerformPst(DeviceCommand& device) {
     if (!device.Confirm(L"This will start Partial Stroke Test and the positioner will be taken OOS. Will you proceed?"))
         return;
@@ -48,12 +51,13 @@ void OnPerformPst(DeviceCommand& device) {
 
     device.SetFailureOutcome(L"The partial stroke test gave no result, and the positioner is left out of service.");
     device.Write(par::DeviceCommand, PositionerCommand::PartialStrokeTest);
+    // Unless they are read, the page would pass the previous test's results off as this one's.
+    device.Outdates(kResults);
     device.Pause(kSettlingTime);
     device.WaitWhile(
         par::StatusFunctionByte, [](BYTE functions) { return functions & kPstRunningBit; }, kTimeLimit);
     device.Pause(kSettlingTime);
-    // Without these, the page would pass the previous test's results off as this one's.
-    device.Require({par::PstTime1, par::PstResult1, par::PstTime2, par::PstResult2, par::PstTime3, par::PstResult3});
+    device.Require(kResults);
     device.Inform(L"Partial Stroke Test is done");
 
     OfferReturnToAuto(device);

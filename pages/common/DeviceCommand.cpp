@@ -1,6 +1,7 @@
 #include "pages/common/DeviceCommand.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "pages/common/ValueNames.h"
 #include "platform/Text.h"
@@ -24,15 +25,16 @@ void DeviceCommand::Run(DtmAccess dtm, Procedure procedure) {
     if (!turn) return;
 
     DeviceCommand command(std::move(dtm));
-    std::wstring error = command.Attempt([&] { procedure(command); });
-    // The first failure is what the user must hear of; the pages show the rest.
+    std::wstring failure = command.Attempt([&] { procedure(command); });
+    // The first failure is what the user must hear of; the pages show the rest, before the user is told.
     if (command.m_deviceChanged) {
         const std::wstring closing = command.Attempt([&] { command.MakeClosingReads(); });
-        if (error.empty()) error = closing;
+        if (failure.empty()) failure = closing;
     }
-    if (const auto id = command.m_firstNotRefreshed; id && error.empty())
-        error = command.Named(*id) + L" could not be read from the device. The values shown may be out of date.";
-    if (!error.empty()) command.Show(error, MB_ICONERROR);
+    command.ForgetOutdated();
+    // A command that did all that it was to do only warns of the values that it could not read again.
+    if (const std::wstring outcome = command.Outcome(failure); !outcome.empty())
+        command.Show(outcome, failure.empty() ? MB_ICONEXCLAMATION : MB_ICONERROR);
 
     // A click made during a pause is still in the queue. Were it to find the turn free, it would toggle the mode back.
     DispatchWaitingMessages();
@@ -47,6 +49,13 @@ std::wstring DeviceCommand::Attempt(const std::function<void()>& steps) {
     } catch (...) {
         return FormatBSTR(L"The command was stopped by error 0x%08X.", CurrentExceptionAsHResult());
     }
+}
+
+std::wstring DeviceCommand::Outcome(const std::wstring& failure) const {
+    if (!m_firstNotRefreshed) return failure;
+    const std::wstring notRead =
+        Named(*m_firstNotRefreshed) + L" could not be read from the device. The values shown may be out of date.";
+    return failure.empty() ? notRead : failure + L' ' + notRead;
 }
 
 int DeviceCommand::Show(const std::wstring& text, UINT style) {
@@ -95,10 +104,15 @@ std::wstring DeviceCommand::Named(ParameterId id) const {
     return text;
 }
 
-CFdtVariant DeviceCommand::ReadValue(ParameterId id) {
+bool DeviceCommand::Fetch(ParameterId id) {
     const bool read = m_dtm.ReadDevice(id);
     KeepWaitCursor();
-    if (!read) FailOn(id, L"read from");
+    if (read) std::erase(m_outdated, id);
+    return read;
+}
+
+CFdtVariant DeviceCommand::ReadValue(ParameterId id) {
+    if (!Fetch(id)) FailOn(id, L"read from");
     return m_dtm.GetDeviceValue(id);
 }
 
@@ -136,8 +150,7 @@ void DeviceCommand::WriteAndLetGo(ParameterId id, const CFdtVariant& value, cons
 }
 
 bool DeviceCommand::TryRefresh(ParameterId id) {
-    const bool read = m_dtm.ReadDevice(id);
-    KeepWaitCursor();
+    const bool read = Fetch(id);
     if (!read && !m_firstNotRefreshed) m_firstNotRefreshed = id;
     return read;
 }
@@ -172,8 +185,21 @@ void DeviceCommand::RefreshAndStoreAtTheEnd(std::initializer_list<ParameterId> i
     for (const ParameterId id : ids) ReadAtTheEnd(id, true);
 }
 
+void DeviceCommand::Outdates(std::initializer_list<ParameterId> ids) {
+    for (const ParameterId id : ids)
+        if (std::ranges::find(m_outdated, id) == m_outdated.end()) m_outdated.push_back(id);
+}
+
+// Made only once the device has changed, which is what they read.
 void DeviceCommand::MakeClosingReads() {
-    for (const auto& [id, store] : m_closingReads) store ? RefreshAndStore({id}) : Refresh({id});
+    for (const auto& [id, store] : m_closingReads) {
+        Outdates({id});
+        store ? RefreshAndStore({id}) : Refresh({id});
+    }
+}
+
+void DeviceCommand::ForgetOutdated() noexcept {
+    for (const ParameterId id : std::exchange(m_outdated, {})) m_dtm.ForgetDeviceValue(id);
 }
 
 void DeviceCommand::Pause(Duration duration) {

@@ -19,8 +19,9 @@ public:
     using Procedure = void (*)(DeviceCommand&);
     using Duration = std::chrono::milliseconds;
 
-    // Runs a procedure under the wait cursor, and tells the user of its first failure. Does nothing without a DTM, or
-    // while another command or an apply is at work on it. The procedure goes on when its page is closed meanwhile.
+    // Runs a procedure under the wait cursor, and tells the user in one message of its first failure and of the first
+    // value that it could not read for the pages. Does nothing without a DTM, or while another command or an apply is
+    // at work on it. The procedure goes on when its page is closed meanwhile.
     static void Run(DtmAccess dtm, Procedure procedure);
 
     // These two tell the user, each in its own words, when the answer is no.
@@ -61,10 +62,14 @@ public:
 
     // Reads that show what the command has made of the device, made after every other step in the order given. Once
     // the device has confirmed one of the command's writes, they are made also when a later step fails, so that the
-    // pages never show what the device held before. An id that is already to be read keeps its first place.
+    // pages never show what the device held before; a value that one of them cannot bring is forgotten, as an
+    // out-of-date one is. An id that is already to be read keeps its first place.
     void RefreshAtTheEnd(std::initializer_list<ParameterId> ids);
     void RefreshRangeAtTheEnd(ParameterId first, ParameterId last);
     void RefreshAndStoreAtTheEnd(std::initializer_list<ParameterId> ids);
+    // Values that a step which the device has confirmed made out of date. Each that no read of the command brings
+    // from here on is forgotten before the user is told anything: the pages show it as not read, not as the device's.
+    void Outdates(std::initializer_list<ParameterId> ids);
 
     // Gives the device time. Blocks the thread: nothing is painted or answered meanwhile.
     void Pause(Duration duration);
@@ -87,7 +92,12 @@ private:
     std::wstring Attempt(const std::function<void()>& steps);
     void ReadAtTheEnd(ParameterId id, bool store);
     void MakeClosingReads();
+    void ForgetOutdated() noexcept;
+    // What the user is told at the end: the failure first, then the first value that could not be read again.
+    std::wstring Outcome(const std::wstring& failure) const;
 
+    // Every read of the command goes through here.
+    bool Fetch(ParameterId id);
     CFdtVariant ReadValue(ParameterId id);
     bool TryWrite(ParameterId id, const CFdtVariant& value);
     bool TryRefresh(ParameterId id);
@@ -102,5 +112,7 @@ private:
     std::optional<ParameterId> m_firstNotRefreshed;
     // They last as long as the command.
     std::vector<ClosingRead> m_closingReads;
+    // Until a read brings them, or the command ends and forgets them.
+    std::vector<ParameterId> m_outdated;
     bool m_deviceChanged = false;
 };

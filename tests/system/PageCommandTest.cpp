@@ -1,6 +1,7 @@
 #include "interfaces/Parameters.h"
 #include "parameters/ParameterFlags.h"
 #include "parameters/ParameterIds.h"
+#include "tests/system/ModePages.h"
 #include "tests/system/PageFixture.h"
 
 namespace {
@@ -107,23 +108,99 @@ TEST_F(PageCommands, AToggleStopsAtItsFirstFailureWithOneMessage) {
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(StartsWith(L"Access denied")));
 }
 
-// The device took the first write of the toggle, so the other pages must show its new mode, whatever the message says.
+// The device took the first write of the toggle, so the other pages must show its new mode, whatever the message says,
+// and already while it is up. The mode is the device's alone: the data set keeps its own.
 TEST_F(PageCommands, AToggleStoppedHalfWayShowsTheModeThatTheDeviceIsIn) {
     ConnectOutOfService();
-    const PageUnderTest page(dtm, CLSID_On_Parameters);
-    const PageUnderTest information(dtm, CLSID_On_DeviceInfo);
-    ASSERT_TRUE(Eventually([&] { return information.Text(info::kMode) == L"OOS"; }));
+    const ModePages pages(dtm);
+    ASSERT_TRUE(Eventually([&] { return pages.information.Text(info::kMode) == L"OOS"; }));
+    const std::string stored = dtm.Value(par::TransducerActualMode);
+    ASSERT_NE(stored, "UI1 16");
     dtm.TakeTraffic();
+    std::vector<std::wstring> whileTold;
+    dtm.frame->answerUser = [&](const UserMessage&) {
+        whileTold = pages.Seen();
+        return L"buttonOk";
+    };
 
     dtm.channel->FailNext("write 492.1", BusFault::ServiceError);
-    page.Click(parameters::kToggle);
+    pages.parameters.Click(parameters::kToggle);
 
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(EndsWith(L" (FF address 492.1) could not be written to the device. "
                                                          L"The command was stopped.")));
     EXPECT_THAT(dtm.TakeTraffic(), HasInOrder(Texts{"write 417.1=10", "write 492.1=10", "read 417.2"}));
     EXPECT_EQ(dtm.DeviceValue(par::TransducerActualMode), "UI1 16");
-    EXPECT_EQ(information.Text(info::kMode), L"Auto");
-    EXPECT_EQ(page.Text(parameters::kMode), L"Auto");
+    EXPECT_THAT(whileTold, ElementsAre(L"Auto", L"Auto", L"Auto", L"Auto"));
+    EXPECT_EQ(pages.Seen(), whileTold);
+    EXPECT_EQ(dtm.Value(par::TransducerActualMode), stored);
+}
+
+// As above, but the device did not give its mode after that. No page may show the mode from before as the device's, nor
+// offer what only that mode allowed. Refused or unanswered, the user hears of both in one message.
+class AToggleStoppedHalfWay : public PageFixture, public testing::WithParamInterface<BusFault> {};
+
+TEST_P(AToggleStoppedHalfWay, ForgetsTheModeThatItCouldNotReadAgain) {
+    ConnectOutOfService();
+    const ModePages pages(dtm);
+    ASSERT_TRUE(Eventually([&] {
+        return pages.Seen() == std::vector<std::wstring>{L"OOS", L"OOS", L"OOS", L"OOS", L"Toggle Control mode", L"KP"};
+    }));
+    const std::string stored = dtm.Value(par::TransducerActualMode);
+    std::vector<std::wstring> whileTold;
+    dtm.frame->answerUser = [&](const UserMessage&) {
+        whileTold = pages.Seen();
+        return L"buttonOk";
+    };
+
+    dtm.channel->FailNext("write 492.1", BusFault::ServiceError);
+    dtm.channel->FailNext("read 417.2", GetParam());
+    pages.parameters.Click(parameters::kToggle);
+
+    ASSERT_EQ(dtm.frame->userMessages.size(), 1u);
+    EXPECT_EQ(dtm.frame->userMessages[0].type, L"messageStop");
+    EXPECT_THAT(dtm.TakeMessages(),
+                ElementsAre(L"The second target mode of a mode change (FF address 492.1) could not be written to the "
+                            L"device. The command was stopped. The value \"Actual Mode\" (FF address 417.2) could not "
+                            L"be read from the device. The values shown may be out of date."));
+    EXPECT_EQ(dtm.DeviceValue(par::TransducerActualMode), "EMPTY");
+    EXPECT_THAT(whileTold, ElementsAre(L"", L"", L"", L"?"));
+    EXPECT_EQ(pages.Seen(), whileTold);
+    EXPECT_EQ(dtm.Value(par::TransducerActualMode), stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, AToggleStoppedHalfWay, testing::Values(BusFault::ServiceError, BusFault::Silence),
+                         [](const auto& test) { return test.param == BusFault::Silence ? "Unanswered" : "Refused"; });
+
+// What a command has switched is out of date until it is read again.
+TEST_F(PageCommands, ASwitchedValueThatCannotBeReadAgainIsShownAsNotRead) {
+    ConnectOutOfService();
+    const PageUnderTest information(dtm, CLSID_On_DeviceInfo);
+    const PageUnderTest control(dtm, CLSID_On_ControlMode);
+    ASSERT_TRUE(Eventually([&] { return control.IsShown(3053) && information.Text(info::kLock) == L"Unlocked"; }));
+    const struct {
+        const PageUnderTest& page;
+        int button;
+        std::string write, read;
+        int field;
+        ParameterId id;
+    } cases[] = {{control, 3053, "write 555.1", "read 555.1", 3017, par::ControlMode},
+                 {information, info::kToggleLock, "write 565", "read 565", info::kLock, par::WriteLock}};
+
+    for (const auto& [page, button, write, read, field, id] : cases) {
+        dtm.channel->faultOf = [&, written = false](const BusRequest& request) mutable {
+            written |= request.Text().starts_with(write);
+            return written && request.Text().starts_with(read) ? BusFault::ServiceError : BusFault::None;
+        };
+        page.Click(button);
+        dtm.channel->faultOf = nullptr;
+
+        ASSERT_EQ(dtm.frame->userMessages.size(), 1u) << read;
+        EXPECT_EQ(dtm.frame->userMessages[0].type, L"messageExclamation") << read;
+        EXPECT_THAT(dtm.TakeMessages(), ElementsAre(EndsWith(L"could not be read from the device. The values shown may "
+                                                             L"be out of date.")));
+        EXPECT_EQ(dtm.DeviceValue(id), "EMPTY") << read;
+        EXPECT_EQ(page.Text(field), L"") << read;
+    }
 }
 
 TEST_F(PageCommands, TheWriteLockTogglesOnlyOutsideAutoAndFromAKnownState) {

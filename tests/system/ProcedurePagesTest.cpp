@@ -6,6 +6,7 @@
 #include "parameters/ParameterFlags.h"
 #include "parameters/ParameterIds.h"
 #include "support/VariantConversion.h"
+#include "tests/system/ModePages.h"
 #include "tests/system/PageFixture.h"
 
 namespace {
@@ -195,6 +196,70 @@ TEST_F(ProcedurePages, AStrokeTestWhoseResultsCannotBeReadIsNotDone) {
 
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?"), HasSubstr(L"gave no result")));
 }
+
+// A stroke test's results and the mode it leaves are out of date once the device has taken the test and the return to
+// Auto. What cannot be read after that, refused or unanswered, is shown as not read, already while the user is told.
+class UnreadAfterAStrokeTest : public ProcedurePages, public testing::WithParamInterface<BusFault> {
+protected:
+    // What the pages show while the last message is up, and that message.
+    std::vector<std::wstring> Run(const char* after, const char* unread) {
+        std::vector<std::wstring> whileTold;
+        dtm.frame->answerUser = [&](const UserMessage&) {
+            whileTold = pages.Seen();
+            for (const int result : kResults) whileTold.push_back(pages.strokeTest.Text(result));
+            return L"buttonYes";
+        };
+        FailAfter(after, unread, 0, GetParam());
+        pages.strokeTest.Click(ModePages::kPerformPst);
+        dtm.channel->faultOf = nullptr;
+        return whileTold;
+    }
+
+    static constexpr int kResults[] = {3035, 3048, 3022, 3050, 3034, 3038};
+    const ModePages pages{dtm};
+};
+
+TEST_P(UnreadAfterAStrokeTest, AResultThatCannotBeReadIsNotPassedOffAsThisTests) {
+    dtm.Connect();
+    ASSERT_TRUE(Eventually([&] { return pages.strokeTest.Text(3038) == L"None"; }));
+
+    const auto whileTold = Run("write 529.0=000B", "read 553.6");
+
+    const std::vector<UserMessage> shown = dtm.frame->userMessages;
+    EXPECT_THAT(dtm.TakeMessages(),
+                ElementsAre(HasSubstr(L"Will you proceed?"),
+                            L"The value \"PST Result 3\" (FF address 553.6) could not be read from the device. The "
+                            L"partial stroke test gave no result, and the positioner is left out of service."));
+    EXPECT_EQ(shown.back().type, L"messageStop");
+    EXPECT_EQ(dtm.DeviceValue(par::PstResult3), "EMPTY");
+    EXPECT_THAT(whileTold, ElementsAre(L"OOS", L"OOS", L"OOS", L"OOS", L"Toggle Control mode", L"KP", L"1.2", L"Pass",
+                                       L"1.5", L"Pass", L"2.1", L""));
+}
+
+TEST_P(UnreadAfterAStrokeTest, AModeThatTheReturnToAutoLeftUnreadIsShownAsNotRead) {
+    dtm.Connect();
+    ASSERT_TRUE(Eventually([&] {
+        return pages.Seen() == std::vector<std::wstring>{L"Auto", L"Auto", L"Auto", L"Auto"};
+    }));
+    const std::string stored = dtm.Value(par::TransducerActualMode);
+
+    auto whileTold = Run("write 492.1=10", "read 417.2");
+
+    const std::vector<UserMessage> shown = dtm.frame->userMessages;
+    EXPECT_THAT(dtm.TakeMessages(),
+                ElementsAre(HasSubstr(L"Will you proceed?"), L"Partial Stroke Test is done", kReturnQuestion,
+                            L"The value \"Actual Mode\" (FF address 417.2) could not be read from the device. The "
+                            L"values shown may be out of date."));
+    EXPECT_EQ(shown.back().type, L"messageExclamation");
+    EXPECT_EQ(dtm.DeviceValue(par::TransducerActualMode), "EMPTY");
+    EXPECT_EQ(dtm.Value(par::TransducerActualMode), stored);
+    whileTold.resize(whileTold.size() - std::size(kResults));
+    EXPECT_THAT(whileTold, ElementsAre(L"", L"", L"", L"?"));
+    EXPECT_EQ(pages.Seen(), whileTold);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, UnreadAfterAStrokeTest, testing::Values(BusFault::ServiceError, BusFault::Silence),
+                         [](const auto& test) { return test.param == BusFault::Silence ? "Unanswered" : "Refused"; });
 
 TEST_F(ProcedurePages, NothingIsSentWithoutConsentOrWithoutALink) {
     const struct {

@@ -1,3 +1,5 @@
+#include <map>
+
 #include "parameters/ParameterIds.h"
 #include "platform/Scope.h"
 #include "tests/system/PageFixture.h"
@@ -52,12 +54,16 @@ TEST_F(ValveControlPages, TheControlModeIsOfferedOnlyOutOfServiceAndTogglesBothW
     EXPECT_EQ(Text(mode::kControl), L"Position");
     EXPECT_FALSE(IsShown(mode::kToggleControl));
 
+    const std::string actualMode = dtm.Value(par::TransducerActualMode);
     Click(mode::kToggle);
     EXPECT_THAT(dtm.TakeTraffic(), HasInOrder(Texts{"read 417.1", "read 555.1", "write 417.1=01", "write 492.1=01",
                                                     "read 417.2", "read 733.0", "read 733.1", "read 615.2"}));
     EXPECT_EQ(Text(mode::kActual), L"OOS");
     for (const ParameterId stored : {par::OpenActualMode, par::OpenTargetMode, par::AOActualMode})
         EXPECT_EQ(dtm.Value(stored), dtm.DeviceValue(stored)) << stored;
+    // The actual mode is the device's alone.
+    EXPECT_EQ(dtm.Value(par::TransducerActualMode), actualMode);
+    EXPECT_NE(dtm.DeviceValue(par::TransducerActualMode), actualMode);
     ASSERT_TRUE(Eventually([&] { return IsShown(mode::kToggleControl); }));
     EXPECT_EQ(Text(mode::kToggleControl), L"Toggle Control mode");
 
@@ -182,11 +188,19 @@ TEST_F(ValveControlPages, ADiscreteModeReachesAllThreeBlocksAndOpensTheirOutputs
     Click(kApply);
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 733.1=08"));
 
+    const ParameterId readBack[] = {par::CloseActualMode, par::StopActualMode};
+    std::map<ParameterId, std::string> stored;
+    for (const ParameterId id : readBack) stored[id] = dtm.Value(id);
     const ULONGLONG start = GetTickCount64();
     Click(discrete::kWrite);
     EXPECT_GE(GetTickCount64() - start, 3950u);
     EXPECT_THAT(dtm.TakeTraffic(), HasInOrder(Texts{"read 733.1", "write 733.1=08", "write 763.1=08", "write 793.1=08",
                                                     "read 763.2", "read 793.2"}));
+    // The blocks' actual modes are read for the pages, and stay out of the data set.
+    for (const ParameterId id : readBack) {
+        EXPECT_EQ(dtm.Value(id), stored[id]) << id;
+        EXPECT_NE(dtm.DeviceValue(id), stored[id]) << id;
+    }
     EXPECT_TRUE(Eventually([&] { return Text(discrete::kActual) == L"Man"; }));
     EXPECT_FALSE(IsEnabled(discrete::kClose));
 

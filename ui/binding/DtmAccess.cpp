@@ -4,8 +4,10 @@
 #include "interfaces/DtmCore.h"
 #include "interfaces/DtmServices.h"
 #include "interfaces/DtmState.h"
+#include "interfaces/Notifications.h"
 #include "parameters/FmsAddress.h"
 #include "platform/Com.h"
+#include "platform/SafeArray.h"
 #include "support/Enumerations.h"
 #include "support/VariantConversion.h"
 
@@ -127,6 +129,15 @@ DtmAccess::WriteOutcome DtmAccess::WriteDeviceWithOutcome(ULONG id, const CFdtVa
 
 void DtmAccess::ForgetDeviceValues() const noexcept {
     if (const auto values = Query<IqvFdtDeviceValues>(m_handler)) values->ForgetDeviceValues();
+}
+
+void DtmAccess::ForgetDeviceValue(ULONG id) const noexcept {
+    Attempt([&] {
+        SetDeviceValue(id, {});
+        // The model tells the controls of the state alone, which leaves the old text in a field without a marker.
+        return Use<IqvFdtActiveXContainer>()->BroadcastNotification(CFdtVariant(AXN_DEVICE_VALUE_CHANGED),
+                                                                    MakeVariantArray({CFdtVariant(id), CFdtVariant()}));
+    });
 }
 
 HRESULT DtmAccess::RequestRead(ULONG id) const noexcept try {

@@ -56,6 +56,9 @@ public:
     // When the device may have reset itself. The open controls show each device value as unread until a read brings
     // it; the data set stays as it is.
     void ForgetDeviceValues() const noexcept;
+    // When a value that the device may have changed could not be read again: the open controls show it as unread,
+    // also where a field has no marker to say so, until a read brings it. The data set stays as it is.
+    void ForgetDeviceValue(ULONG id) const noexcept;
     // These two only send the request; S_FALSE when it is declined.
     HRESULT RequestRead(ULONG id) const noexcept;
     HRESULT RequestWrite(ULONG id, const CFdtVariant& value) const noexcept;
