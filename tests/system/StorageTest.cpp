@@ -340,6 +340,8 @@ TEST_F(Storage, AStoredValueLoadsOnlyAsTheValueThatWasStored) {
         {par::Deadzone, L"0.1", "R4 0.1"},
         {par::Deadzone, 25.0, "R4 25", true},
         {par::Deadzone, 0.1, "R4 0.1"},
+        {par::Deadzone, 1.5e8, "R4 1.5E+08", true},
+        {par::Deadzone, 9876543000.0, "R4 9.876543E+09", true},
         {par::Deadzone, 0.123456789, refused},
         {par::Deadzone, 1e39, refused},
         {par::Deadzone, L"0.10", refused},
