@@ -422,7 +422,7 @@ TEST_F(Storage, AStoredValueLoadsOnlyAsTheValueThatWasStored) {
 // The device is read whatever the image says of it.
 TEST_F(Storage, AnImageKeepsNoParameterFromBeingReadFromTheDevice) {
     other.SetUpStored(WithStoredFlags(
-        dtm.Save(), [](ULONG id, ULONG flags) { return WithFlag(flags, PARAM_DEVICE_READ, id != par::KP); }));
+        dtm.Save(), [](ULONG id, ULONG flags) { return id == par::KP ? flags & ~PARAM_DEVICE_READ : flags; }));
     other.Connect();
     const PageUnderTest page(other, CLSID_On_Parameters);
     other.TakeTraffic();
@@ -438,7 +438,7 @@ TEST_F(Storage, AnImageKeepsNoParameterFromBeingReadFromTheDevice) {
 TEST_F(Storage, AnImageMakesNoParameterWritableToTheDevice) {
     const ULONG readOnly[] = {par::TransducerActualMode, par::TestWord};
     other.SetUpStored(WithStoredFlags(dtm.Save(), [&](ULONG id, ULONG flags) {
-        return WithFlag(flags, PARAM_DEVICE_WRITE, std::ranges::count(readOnly, id) != 0);
+        return std::ranges::count(readOnly, id) ? flags | PARAM_DEVICE_WRITE : flags;
     }));
     // The table makes no parameter an item, and a frame would see one so.
     ThrowIfFailed(other.As<IqvFdtParameterInfo>()->SetInfo(Variant(ULONG{par::TransducerActualMode}),
