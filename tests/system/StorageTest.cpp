@@ -430,7 +430,8 @@ TEST_F(Storage, AnImageKeepsNoParameterFromBeingReadFromTheDevice) {
     ASSERT_TRUE(other.Upload());
     EXPECT_THAT(other.TakeTraffic(), Contains("read 550.1"));
     EXPECT_EQ(other.DeviceValue(par::KP), "UI2 50");
-    EXPECT_EQ(page.Text(IDC_KP) + page.Marker(IDC_KP), L"50");
+    const auto shown = [&] { return page.Text(IDC_KP) + page.Marker(IDC_KP); };
+    EXPECT_TRUE(Eventually([&] { return shown() == L"50"; })) << ToAnsi(shown());
 }
 
 // What is written to the device is the positioner's to say, and no image's: neither the transducer block's actual
@@ -440,7 +441,7 @@ TEST_F(Storage, AnImageMakesNoParameterWritableToTheDevice) {
     other.SetUpStored(WithStoredFlags(dtm.Save(), [&](ULONG id, ULONG flags) {
         return std::ranges::count(readOnly, id) ? flags | PARAM_DEVICE_WRITE : flags;
     }));
-    // The table makes no parameter an item, and a frame would see one so.
+    // No parameter of the table is an item; made one, the mode shows what an item list would say of it.
     ThrowIfFailed(other.As<IqvFdtParameterInfo>()->SetInfo(Variant(ULONG{par::TransducerActualMode}),
                                                            Variant(PARINFO_EXPORT_OPTIONS), Variant(0x1000UL)));
 
@@ -492,8 +493,8 @@ TEST_F(Storage, AnImageMakesNoParameterWritableToTheDevice) {
 }
 
 // Every image that this DTM has saved holds the table's flags, so what it says of each value and of the device comes
-// back as it was. What the loading instance decides anew stays out: editability, the change marks (which earlier
-// versions stored), whether the device has been read, the cyclic lists and the range.
+// back as it was. What the loading instance decides anew stays out: editability, the change marks (which versions
+// before the present writer stored), whether the device has been read, the cyclic lists, and the range flag.
 TEST_F(Storage, ImagesOfEarlierVersionsLoadAsTheyAlwaysDid) {
     constexpr ULONG kDecidedAnew =
         PARAM_OFFLINE_WRITE | PARAM_CHANGED | PARAM_DEVICE_ERROR | PARAM_CYCLIC | PARAM_RANGE_ERROR;
@@ -524,11 +525,19 @@ TEST_F(Storage, ImagesOfEarlierVersionsLoadAsTheyAlwaysDid) {
     {
         const PageUnderTest page(dtm, CLSID_On_Parameters);
         ASSERT_TRUE(dtm.Upload());
-        ASSERT_TRUE(Eventually([&] { return page.IsEnabled(IDC_KP); }));
+        ASSERT_TRUE(Eventually([&] {
+            Variant flags;
+            dtm.As<IqvFdtParameterInfo>()->GetInfo(Variant(ULONG{par::KP}), Variant(PARINFO_FLAGS), flags.Receive());
+            return (flags.ulVal & PARAM_CYCLIC) != 0;
+        }));
         saveAsBothVersions();
     }
-    const std::vector<StoredRecord> online = StoredRecords(images.back());
-    ASSERT_TRUE(std::ranges::any_of(online, [](const StoredRecord& stored) { return stored.flags & PARAM_CYCLIC; }));
+    // The states are those that they are said to be: with changes, a value queued for the device, cyclic lists.
+    ULONG held = 0;
+    for (const Bytes& image : images)
+        for (const StoredRecord& stored : StoredRecords(image)) held |= stored.flags;
+    ASSERT_EQ(held & (PARAM_CHANGED | PARAM_VALUE_PENDING | PARAM_CYCLIC),
+              ULONG{PARAM_CHANGED | PARAM_VALUE_PENDING | PARAM_CYCLIC});
 
     for (const Bytes& image : images) {
         const size_t number = &image - images.data();
