@@ -7,6 +7,10 @@ namespace {
 
 constexpr int kLegacyValues = 3;
 
+// What could be edited depended on who saved the data set, and must not bind whoever loads it; what is read from,
+// written to and transferred with the device is the positioner's.
+constexpr ULONG kDecidedByTheTable = PARAM_OFFLINE_WRITE | PARAM_DEVICE_READ | PARAM_DEVICE_WRITE | PARAM_TRANSFER;
+
 StoredParameter ReadRecord(IStream* stream, ParameterBlockFormat format) {
     StoredParameter record{};
     record.id = VariantToULong(ReadExtendedVariantRecord(stream));
@@ -55,10 +59,12 @@ void MergeParameterBlock(const ParameterBlock& block, CParamCollection& paramete
         if (!parameters.Contains(stored.id)) continue;
         ParInfo& record = parameters.Referent(stored.id);
         record.m_vValue = stored.value;
-        // What could be edited depended on who saved the data set, and must not bind whoever loads it.
-        record.m_lFlags = WithFlag(stored.flags, PARAM_OFFLINE_WRITE, record.m_lRegisteredFlags & PARAM_OFFLINE_WRITE);
+        // The image keeps the state of the value; what the parameter may be is no file's to decide, and the cyclic
+        // lists are this instance's own.
+        ULONG flags = WithFlags(stored.flags, kDecidedByTheTable, record.m_lRegisteredFlags);
+        flags = WithFlags(flags, PARAM_CYCLIC, record.m_lFlags);
         // Older data sets hold it, and the first change document of this instance would undo the edits of others.
-        record.m_lFlags = WithFlag(record.m_lFlags, PARAM_CHANGED, false);
+        record.m_lFlags = WithFlag(flags, PARAM_CHANGED, false);
         if (record.InDevice()) record.m_lFlags |= PARAM_DEVICE_ERROR;
         if (stored.privateProperties) parameters.At(stored.id).m_vPrivateProperties = *stored.privateProperties;
     }

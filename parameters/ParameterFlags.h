@@ -20,6 +20,11 @@ constexpr ULONG WithFlag(ULONG flags, ULONG flag, bool set) noexcept {
     return set ? flags | flag : flags & ~flag;
 }
 
+// The flags, with those of the mask as the source has them.
+constexpr ULONG WithFlags(ULONG flags, ULONG mask, ULONG source) noexcept {
+    return (flags & ~mask) | (source & mask);
+}
+
 enum ParameterKind : ULONG { PARAM_KIND_LOCAL = 0, PARAM_KIND_DEVICE = 1 };
 
 enum ValueKind : USHORT {

@@ -1,7 +1,9 @@
 #include "support/VariantConversion.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <concepts>
 
 #include "platform/Bstr.h"
 #include "platform/SafeArray.h"
@@ -174,20 +176,39 @@ bool GivesBack(const VARIANT& converted, const VARIANT& source) {
            IsEqualVariant(back, source);
 }
 
-// As for a text: a double whose text the R4 writes too, with its seven significant digits, is a number that the R4
-// holds (0.1, not 0.123456789). A NaN's text is no number.
-bool WritesAlike(const VARIANT& converted, const VARIANT& source) {
-    return source.vt == VT_R8 && converted.vt == VT_R4 && std::isfinite(source.dblVal) &&
-           VariantToBSTR(converted) == VariantToBSTR(source);
+// With the seven significant digits of an R4, in the shortest of the fixed and the exponent form.
+std::string SevenDigits(std::floating_point auto value) {
+    char text[32];
+    return {text, std::to_chars(std::begin(text), std::end(text), value, std::chars_format::general, 7).ptr};
+}
+
+template <std::floating_point T>
+std::optional<T> Parsed(std::string_view text) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() ? std::optional(value) : std::nullopt;
+}
+
+// A double for an R4, as a stored text for it would be: its seven significant digits must read back as the very
+// double, and the R4 of that text must write them again, which it does only within its range and precision. So 0.1
+// and 123456700 give an R4, 0.123456789 (whose digits would be rounded) and 1E+39 none. A NaN's text is no number.
+std::optional<float> SevenDigitSingle(const VARIANT& source) {
+    if (source.vt != VT_R8 || !std::isfinite(source.dblVal)) return std::nullopt;
+    const std::string text = SevenDigits(source.dblVal);
+    const auto single = Parsed<float>(text);
+    if (Parsed<double>(text) != source.dblVal || !single || SevenDigits(*single) != text) return std::nullopt;
+    return single;
 }
 
 }  // namespace
 
 CFdtVariant ConvertedLosslessly(const VARIANT& source, VARTYPE type) {
     if (source.vt == type) return source;
+    if (type == VT_R4)
+        if (const auto single = SevenDigitSingle(source)) return *single;
     // Strictly, since between integers of one width the system copies the bits, and -1 would come back from 65535.
     CFdtVariant converted = ConvertedStrictly(source, type);
-    if (!GivesBack(converted, source) && !WritesAlike(converted, source)) Throw(DISP_E_TYPEMISMATCH);
+    if (!GivesBack(converted, source)) Throw(DISP_E_TYPEMISMATCH);
     return converted;
 }
 

@@ -21,7 +21,8 @@ CFdtVariant Converted(const VARIANT& source, VARTYPE type, LCID locale = kNoLoca
 // the conversion itself succeeds, unless the result converts back to the source itself. So no fraction is rounded, no
 // sign or truth value is taken for a number, no empty value becomes one, a float takes only a value that it holds
 // exactly, and a text for a number must be the text that the invariant conversion writes for it ("-12", "2.5", "1E+20";
-// not "+12", " 12", "012", "12.0" or "1,000"). A double for an R4 is taken as its text would be (0.1, not 0.123456789).
+// not "+12", " 12", "012", "12.0" or "1,000"). A double for an R4 is also taken as its text would be, where its seven
+// significant digits give that very double back: as the R4 of that text (0.1 and 123456700, not 0.123456789).
 CFdtVariant ConvertedLosslessly(const VARIANT& source, VARTYPE type);
 
 // As Converted, for a value from outside that is about to be written. It does not make up a number: an empty text or an

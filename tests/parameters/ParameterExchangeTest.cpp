@@ -138,6 +138,26 @@ TEST_F(StoredParameters, TakeTheirEditabilityFromTheTableAndHaveNoDeviceValueYet
     EXPECT_TRUE(Has(par::KP, PARAM_DEVICE_ERROR));
 }
 
+// Whoever saved them decided neither what this DTM may do with the device nor what its cyclic lists hold. What the
+// image says of each value comes back as it was.
+TEST_F(StoredParameters, TakeWhatTheDeviceAllowsFromTheTableAndTheirCyclicListsFromTheInstance) {
+    const ULONG access[] = {PARAM_DEVICE_READ, PARAM_DEVICE_WRITE, PARAM_TRANSFER};
+    for (const ParameterId id : source->ParameterIds())
+        for (const ULONG flag : access) source->SetFlag(id, flag, !(source->GetFlags(id) & flag));
+    source->SetFlag(par::Deadzone, PARAM_CYCLIC, true);
+    source->SetFlag(par::KP, PARAM_VALUE_PENDING, true);
+    dtm->SetFlag(par::KI, PARAM_CYCLIC, true);
+    ASSERT_EQ(Load(Saved(*source.Get())), S_OK);
+
+    const auto table = Create<ModelDtm>();
+    for (const ParameterId id : table->ParameterIds())
+        for (const ULONG flag : access)
+            EXPECT_EQ(Has(id, flag), (table->GetFlags(id) & flag) != 0) << id << " " << flag;
+    EXPECT_FALSE(Has(par::Deadzone, PARAM_CYCLIC));
+    EXPECT_TRUE(Has(par::KI, PARAM_CYCLIC));
+    EXPECT_TRUE(Has(par::KP, PARAM_VALUE_PENDING));
+}
+
 TEST_F(StoredParameters, LegacyValuesAndUnknownIdsAreSkipped) {
     const auto stream = CreateMemoryStream();
     const CFdtVariant items[] = {2, 4711ul, 1, 0, 0, 0, 0x71ul, par::KP, USHORT{8}, 0, 0, 0, 0x71ul};

@@ -1,4 +1,7 @@
+#include <bit>
+#include <cfloat>
 #include <limits>
+#include <optional>
 
 #include "support/DeviceEncoding.h"
 #include "support/DisplayText.h"
@@ -64,14 +67,7 @@ TEST(Conversion, IsLosslessOnlyWhenTheResultConvertsBackToTheSource) {
         {-1L, VT_UI4, "refused"},
         {0xFFFFFFFFUL, VT_I4, "refused"},
         {BYTE{200}, VT_I1, "refused"},
-        {2.5, VT_R4, "R4 2.5"},
         {L"1E+20", VT_R4, "R4 1E+20"},
-        {0.1, VT_R4, "R4 0.1"},
-        {double{0.1f}, VT_R4, "R4 0.1"},
-        {1e20, VT_R4, "R4 1E+20"},
-        {0.123456789, VT_R4, "refused"},
-        {1e39, VT_R4, "refused"},
-        {std::numeric_limits<double>::quiet_NaN(), VT_R4, "refused"},
         {16777217L, VT_R4, "refused"},
         {L"1e+20", VT_R4, "refused"},
         {L"-1", VT_BOOL, "BOOL -1"},
@@ -89,6 +85,37 @@ TEST(Conversion, IsLosslessOnlyWhenTheResultConvertsBackToTheSource) {
         CFdtVariant result;
         const bool refused = FAILED(Attempt([&] { result = ConvertedLosslessly(c.source, c.type); }));
         EXPECT_EQ(refused ? "refused" : Describe(result), c.result) << Describe(c.source) << " to " << c.type;
+    }
+
+    // A double for an R4 is the R4 that its text gives, whichever form the text takes, or none.
+    const struct {
+        double source;
+        std::optional<float> result;
+    } doubles[] = {
+        {2.5, 2.5f},
+        {double{0.1f}, 0.1f},
+        {0.1, 0.1f},
+        {0.1234567, 0.1234567f},
+        {1e20, 1e20f},
+        {1.5e8, 1.5e8f},
+        {123456700, 123456700.f},
+        {9876543000, 9876543000.f},
+        {-0.0, -0.0f},
+        {FLT_MAX, FLT_MAX},
+        {0.123456789, std::nullopt},
+        {0.123456700001, std::nullopt},
+        {1e39, std::nullopt},
+        {1e-45, std::nullopt},  // an R4 holds it as 1.401298E-45
+        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+        {std::numeric_limits<double>::infinity(), std::nullopt},
+    };
+    for (const auto& [source, expected] : doubles) {
+        CFdtVariant result;
+        const bool refused = FAILED(Attempt([&] { result = ConvertedLosslessly(CFdtVariant(source), VT_R4); }));
+        EXPECT_EQ(refused, !expected) << source;
+        if (refused || !expected) continue;
+        EXPECT_EQ(result.vt, VT_R4) << source;
+        EXPECT_EQ(std::bit_cast<ULONG>(result.fltVal), std::bit_cast<ULONG>(*expected)) << source;
     }
 }
 

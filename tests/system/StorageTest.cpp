@@ -1,18 +1,24 @@
 #include <algorithm>
+#include <set>
 
 #include "interfaces/DtmEvents.h"
 #include "interfaces/VK_6930_FF_Components.h"
+#include "pages/On_ParametersIds.h"
 #include "parameters/ParameterFlags.h"
 #include "parameters/ParameterIds.h"
+#include "parameters/PositionerValues.h"
 #include "support/Hex.h"
 #include "support/StreamRecords.h"
 #include "support/xml/XmlQuery.h"
 #include "tests/common/DtmUnderTest.h"
+#include "tests/common/PageUnderTest.h"
 
 namespace {
 
 using Bytes = std::vector<BYTE>;
+using testing::Contains;
 using testing::EndsWith;
+using testing::IsEmpty;
 using testing::StartsWith;
 
 // Takes a number of writes, and then fails or silently takes less.
@@ -122,6 +128,48 @@ Bytes WithChannels(const Bytes& image, std::initializer_list<StoredChannel> chan
     WriteVariantRecord(stream.Get(), Variant(0UL));
     WriteULong(stream.Get(), 0x0A00);
     return ContentOf(stream.Get());
+}
+
+// A parameter record as this DTM writes it.
+struct StoredRecord {
+    ULONG id;
+    Variant value;
+    ULONG flags;
+    Variant privateProperties;
+};
+
+std::vector<StoredRecord> StoredRecords(const Bytes& bytes, Bytes* following = nullptr) {
+    const Image image(bytes);
+    const auto stream = CreateMemoryStream(image.rest);
+    std::vector<StoredRecord> records(ReadVariantRecord(stream.Get()).lVal);
+    for (StoredRecord& record : records) {
+        record.id = ReadExtendedVariantRecord(stream.Get()).ulVal;
+        record.value = ReadExtendedVariantRecord(stream.Get());
+        record.flags = ReadExtendedVariantRecord(stream.Get()).ulVal;
+        record.privateProperties = ReadVariantRecord(stream.Get());
+    }
+    ULARGE_INTEGER end;
+    stream->Seek({}, STREAM_SEEK_CUR, &end);
+    if (following) following->assign(image.rest.begin() + end.LowPart, image.rest.end());
+    return records;
+}
+
+// The image with the flags of each stored parameter made anew from the stored ones.
+Bytes WithStoredFlags(const Bytes& bytes, const std::function<ULONG(ULONG id, ULONG flags)>& flagsOf) {
+    Bytes following;
+    const std::vector<StoredRecord> records = StoredRecords(bytes, &following);
+    const auto stream = CreateMemoryStream();
+    WriteVariantRecord(stream.Get(), Variant(static_cast<LONG>(records.size())));
+    for (const StoredRecord& record : records) {
+        WriteExtendedVariantRecord(stream.Get(), Variant(record.id));
+        WriteExtendedVariantRecord(stream.Get(), record.value);
+        WriteExtendedVariantRecord(stream.Get(), Variant(flagsOf(record.id, record.flags)));
+        WriteVariantRecord(stream.Get(), record.privateProperties);
+    }
+    stream->Write(following.data(), following.size(), nullptr);
+    Image image(bytes);
+    image.rest = ContentOf(stream.Get());
+    return image.Assembled();
 }
 
 HRESULT LoadInto(const DtmUnderTest& dtm, std::span<const BYTE> image) {
@@ -340,6 +388,8 @@ TEST_F(Storage, AStoredValueLoadsOnlyAsTheValueThatWasStored) {
         {par::Deadzone, L"0.1", "R4 0.1"},
         {par::Deadzone, 25.0, "R4 25", true},
         {par::Deadzone, 0.1, "R4 0.1"},
+        {par::Deadzone, 1.5e8, "R4 1.5E+08", true},
+        {par::Deadzone, 9876543000.0, "R4 9.876543E+09", true},
         {par::Deadzone, 0.123456789, refused},
         {par::Deadzone, 1e39, refused},
         {par::Deadzone, L"0.10", refused},
@@ -366,6 +416,143 @@ TEST_F(Storage, AStoredValueLoadsOnlyAsTheValueThatWasStored) {
         copy.As<IqvFdtParameterInfo>()->GetInfo(Variant(c.id), Variant(PARINFO_FLAGS), flags.Receive());
         EXPECT_EQ((flags.ulVal & PARAM_RANGE_ERROR) != 0, c.outOfRange)
             << Describe(c.stored) << " stored with the flags " << c.flags;
+    }
+}
+
+// The device is read whatever the image says of it.
+TEST_F(Storage, AnImageKeepsNoParameterFromBeingReadFromTheDevice) {
+    other.SetUpStored(WithStoredFlags(
+        dtm.Save(), [](ULONG id, ULONG flags) { return id == par::KP ? flags & ~PARAM_DEVICE_READ : flags; }));
+    other.Connect();
+    const PageUnderTest page(other, CLSID_On_Parameters);
+    other.TakeTraffic();
+
+    ASSERT_TRUE(other.Upload());
+    EXPECT_THAT(other.TakeTraffic(), Contains("read 550.1"));
+    EXPECT_EQ(other.DeviceValue(par::KP), "UI2 50");
+    const auto shown = [&] { return page.Text(IDC_KP) + page.Marker(IDC_KP); };
+    EXPECT_TRUE(Eventually([&] { return shown() == L"50"; })) << ToAnsi(shown());
+}
+
+// What is written to the device is the positioner's to say, and no image's: neither the transducer block's actual
+// mode nor a value that only describes the device becomes writable, wherever the frame looks.
+TEST_F(Storage, AnImageMakesNoParameterWritableToTheDevice) {
+    const ULONG readOnly[] = {par::TransducerActualMode, par::TestWord};
+    other.SetUpStored(WithStoredFlags(dtm.Save(), [&](ULONG id, ULONG flags) {
+        return std::ranges::count(readOnly, id) ? flags | PARAM_DEVICE_WRITE : flags;
+    }));
+    // No parameter of the table is an item; made one, the mode shows what an item list would say of it.
+    ThrowIfFailed(other.As<IqvFdtParameterInfo>()->SetInfo(Variant(ULONG{par::TransducerActualMode}),
+                                                           Variant(PARINFO_EXPORT_OPTIONS), Variant(0x1000UL)));
+
+    const auto answerTo = [&](const char* method, const std::wstring& invokeId) {
+        std::wstring answer;
+        EXPECT_TRUE(Eventually([&] {
+            for (const FrameCall& call : other.frame->CallsOf(method))
+                if (call.arguments[0] == invokeId) answer = call.arguments[1];
+            return !answer.empty();
+        }));
+        return answer;
+    };
+    // The write access of the exported values, that of the item, and the flag that the DTM reports for the mode.
+    const auto writeAccess = [&] {
+        std::string seen;
+        Bstr document;
+        EXPECT_EQ(other.As<IDtmParameter>()->GetParameters(nullptr, document.Receive()), S_OK);
+        for (const XmlNode& access :
+             SelectNodes(LoadXmlString(document.Text()), L"//fdt:DtmVariable/fdt:Value/@writeAccess"))
+            seen += ToAnsi(TextContentOf(access));
+        const std::wstring list = CreateGuidBSTR();
+        EXPECT_EQ(other.As<IDtmSingleDeviceDataAccess>()->ItemListRequest(Bstr(list)), S_OK);
+        const auto items = SelectNodes(LoadXmlString(answerTo("OnItemListResponse", list)), L"//DtmItemInfo");
+        seen += items.size() == 1 ? " " + ToAnsi(GetXmlValueBSTROpt(items[0], L"@fdt:writeAccess").value_or(L"-"))
+                                  : " no item";
+        Variant flags;
+        other.As<IqvFdtParameterInfo>()->GetInfo(Variant(ULONG{par::TransducerActualMode}), Variant(PARINFO_FLAGS),
+                                                 flags.Receive());
+        return seen + ((flags.ulVal & PARAM_DEVICE_WRITE) ? " writable" : " read-only");
+    };
+    EXPECT_EQ(writeAccess(), "100 - read-only");
+
+    other.Connect();
+    ASSERT_TRUE(other.Upload());
+    EXPECT_EQ(writeAccess(), "100 - read-only");
+    other.TakeTraffic();
+    const std::wstring write = CreateGuidBSTR();
+    const std::wstring items = FormatBSTR(
+        LR"(<FDT xmlns="x-schema:DTMItemListSchema.xml" xmlns:fdt="x-schema:FDTDataTypesSchema.xml"><List>)"
+        LR"(<DtmItem fdt:id="%u"><TimeStamp fdt:time="t"/><fdt:Variant dataType="unsigned">)"
+        LR"(<fdt:NumberData number="%u"/></fdt:Variant></DtmItem></List></FDT>)",
+        par::TransducerActualMode, static_cast<ULONG>(BlockMode::OutOfService));
+    ASSERT_EQ(other.As<IDtmSingleDeviceDataAccess>()->WriteRequest(Bstr(write), Bstr(items)), S_OK);
+    const XmlDocument answer = LoadXmlString(answerTo("OnWriteResponse", write));
+    EXPECT_EQ(GetXmlValueBSTR(answer, L"//DtmItem/Quality/@qualityBits") + L" " +
+                  GetXmlValueBSTR(answer, L"//DtmItem/ItemError/*/@*"),
+              L"bad invalidValue");
+    EXPECT_THAT(other.TakeWrites(), IsEmpty());
+}
+
+// Every image that this DTM has saved holds the table's flags, so what it says of each value and of the device comes
+// back as it was. What the loading instance decides anew stays out: editability, the change marks (which versions
+// before the present writer stored), whether the device has been read, the cyclic lists, and the range flag.
+TEST_F(Storage, ImagesOfEarlierVersionsLoadAsTheyAlwaysDid) {
+    constexpr ULONG kDecidedAnew =
+        PARAM_OFFLINE_WRITE | PARAM_CHANGED | PARAM_DEVICE_ERROR | PARAM_CYCLIC | PARAM_RANGE_ERROR;
+    std::vector<Bytes> images;  // by each version in turn
+    std::map<ULONG, std::string> saved;
+    const auto saveAsBothVersions = [&] {
+        const Bytes image = dtm.Save();
+        std::set<ULONG> changed;
+        for (const StoredRecord& stored : StoredRecords(image)) {
+            if (saved.contains(stored.id) && saved[stored.id] != Describe(stored.value)) changed.insert(stored.id);
+            saved[stored.id] = Describe(stored.value);
+        }
+        images.push_back(image);
+        images.push_back(WithStoredFlags(
+            image, [&](ULONG id, ULONG flags) { return WithFlag(flags, PARAM_CHANGED, changed.contains(id)); }));
+    };
+    saveAsBothVersions();
+    dtm.SetValue(par::Tag, L"FV-101");
+    dtm.SetValue(par::KP, 600L);
+    dtm.SetValue(par::Deadzone, 2.5f);
+    VARIANT_BOOL queued = VARIANT_FALSE;
+    ASSERT_EQ(dtm.As<IqvFdtParameterHandler4>()->WriteDeviceParameter(Variant(ULONG{par::KI}), Variant(41L), &queued),
+              S_OK);
+    ASSERT_TRUE(queued);
+    saveAsBothVersions();
+    dtm.channel->device.TakeOutOfService();
+    dtm.Connect();
+    {
+        const PageUnderTest page(dtm, CLSID_On_Parameters);
+        ASSERT_TRUE(dtm.Upload());
+        ASSERT_TRUE(Eventually([&] {
+            Variant flags;
+            dtm.As<IqvFdtParameterInfo>()->GetInfo(Variant(ULONG{par::KP}), Variant(PARINFO_FLAGS), flags.Receive());
+            return (flags.ulVal & PARAM_CYCLIC) != 0;
+        }));
+        saveAsBothVersions();
+    }
+    // The states are those that they are said to be: with changes, a value queued for the device, cyclic lists.
+    ULONG held = 0;
+    for (const Bytes& image : images)
+        for (const StoredRecord& stored : StoredRecords(image)) held |= stored.flags;
+    ASSERT_EQ(held & (PARAM_CHANGED | PARAM_VALUE_PENDING | PARAM_CYCLIC),
+              ULONG{PARAM_CHANGED | PARAM_VALUE_PENDING | PARAM_CYCLIC});
+
+    for (const Bytes& image : images) {
+        const size_t number = &image - images.data();
+        DtmUnderTest copy;
+        copy.SetUpStored(image);
+        const std::vector<StoredRecord> stored = StoredRecords(image), loaded = StoredRecords(copy.Save());
+        ASSERT_EQ(loaded.size(), stored.size()) << number;
+        for (size_t i = 0; i < stored.size(); ++i) {
+            EXPECT_EQ(loaded[i].id, stored[i].id);
+            EXPECT_EQ(Describe(loaded[i].value), Describe(stored[i].value)) << number << " " << stored[i].id;
+            EXPECT_EQ(Describe(loaded[i].privateProperties), Describe(stored[i].privateProperties));
+            EXPECT_EQ(loaded[i].flags & ~kDecidedAnew, stored[i].flags & ~kDecidedAnew)
+                << number << " " << stored[i].id;
+            EXPECT_FALSE(loaded[i].flags & PARAM_CYCLIC) << number << " " << stored[i].id;
+        }
     }
 }
 
