@@ -123,7 +123,7 @@ void CqvFDT_ParameterHandlerImpl::StoreDeviceValue(ParameterId id, const VARIANT
 // Leaves the parameter as one that has never been read, so that no control shows the old value as the device's.
 void CqvFDT_ParameterHandlerImpl::ForgetDeviceValue(ParameterId id) {
     if (!MarkUnread(id)) return;
-    ThrowIfFailed(m_controls.NotifyControlsPair(AXN_STATE_CHANGED, id));
+    TellForgotten(id);
     RethinkForgottenValues();
 }
 
@@ -134,18 +134,21 @@ bool CqvFDT_ParameterHandlerImpl::MarkUnread(ParameterId id) {
     return true;
 }
 
-// All are forgotten before the first control is told, since telling it may pump messages: a value that arrives
-// meanwhile is the device's own by now, and stays. A control that shows a device value is told of the empty one too;
-// one without a marker would otherwise go on showing the old value as if nothing had happened.
+// A control that shows a device value is told of the empty one too; one without a marker would otherwise go on showing
+// the old value as if nothing had happened. The value is the present one: telling may pump messages, and a value that
+// arrives meanwhile is the device's own by now.
+void CqvFDT_ParameterHandlerImpl::TellForgotten(ParameterId id) {
+    ThrowIfFailed(m_controls.NotifyControlsPair(AXN_STATE_CHANGED, id));
+    ThrowIfFailed(m_controls.NotifyValueChange(id, GetDeviceValue(id), ValueSource::Device));
+}
+
+// All are forgotten before the first control is told, since telling it may pump messages.
 STDMETHODIMP CqvFDT_ParameterHandlerImpl::ForgetDeviceValues() noexcept try {
     std::vector<ParameterId> forgotten;
     for (const ParameterId id : ParameterIds())
         if (m_parameters.At(id).InDevice() && MarkUnread(id)) forgotten.push_back(id);
-    for (const ParameterId id : forgotten) {
-        if (!HasParameter(id)) continue;
-        ThrowIfFailed(m_controls.NotifyControlsPair(AXN_STATE_CHANGED, id));
-        ThrowIfFailed(m_controls.NotifyValueChange(id, GetDeviceValue(id), ValueSource::Device));
-    }
+    for (const ParameterId id : forgotten)
+        if (HasParameter(id)) TellForgotten(id);
     if (!forgotten.empty()) RethinkForgottenValues();
     return S_OK;
 }

@@ -186,6 +186,7 @@ private:
     void ForgetDeviceValue(ParameterId id);
     // Tells nobody; false when the parameter was unread already.
     bool MarkUnread(ParameterId id);
+    void TellForgotten(ParameterId id);
     void RethinkForgottenValues();
 
     // GroupTransfer.cpp

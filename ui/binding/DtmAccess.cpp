@@ -4,10 +4,8 @@
 #include "interfaces/DtmCore.h"
 #include "interfaces/DtmServices.h"
 #include "interfaces/DtmState.h"
-#include "interfaces/Notifications.h"
 #include "parameters/FmsAddress.h"
 #include "platform/Com.h"
-#include "platform/SafeArray.h"
 #include "support/Enumerations.h"
 #include "support/VariantConversion.h"
 
@@ -132,12 +130,7 @@ void DtmAccess::ForgetDeviceValues() const noexcept {
 }
 
 void DtmAccess::ForgetDeviceValue(ULONG id) const noexcept {
-    Attempt([&] {
-        SetDeviceValue(id, {});
-        // The model tells the controls of the state alone, which leaves the old text in a field without a marker.
-        return Use<IqvFdtActiveXContainer>()->BroadcastNotification(CFdtVariant(AXN_DEVICE_VALUE_CHANGED),
-                                                                    MakeVariantArray({CFdtVariant(id), CFdtVariant()}));
-    });
+    Attempt([&] { SetDeviceValue(id, {}); });
 }
 
 HRESULT DtmAccess::RequestRead(ULONG id) const noexcept try {
