@@ -66,6 +66,17 @@ bool DtmUnderTest::AwaitNoResponseReport(ULONG id, DWORD withinMs) const {
         withinMs);
 }
 
+std::wstring DtmUnderTest::AwaitResponse(const char* method, const std::wstring& invokeId) const {
+    std::wstring response;
+    EXPECT_TRUE(Eventually([&] {
+        for (const FrameCall& call : frame->CallsOf(method))
+            if (call.arguments[0] == invokeId) response = call.arguments[1];
+        return !response.empty();
+    })) << method
+        << " " << ToAnsi(invokeId);
+    return response;
+}
+
 std::set<std::string> DtmUnderTest::CyclicReads() const {
     const ListStore lists(As<IqvFDTParamList>());
     std::set<std::string> reads;

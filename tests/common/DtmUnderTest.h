@@ -36,6 +36,8 @@ public:
     bool AwaitOwedAnswers() const;
     // The DTM's report in the frame's error list that a request for the parameter got no answer.
     bool AwaitNoResponseReport(ULONG id, DWORD withinMs = kEventuallyMs) const;
+    // The document that the DTM gave the frame's callback for the request with this invoke id; empty when none came.
+    std::wstring AwaitResponse(const char* method, const std::wstring& invokeId) const;
 
     // The reads that the DTM's update lists make now, as the bus shows them: "read 550.1".
     std::set<std::string> CyclicReads() const;

@@ -189,13 +189,7 @@ protected:
     }
 
     std::wstring Response(const char* method, const std::wstring& invokeId) const {
-        std::wstring response;
-        EXPECT_TRUE(Eventually([&] {
-            for (const FrameCall& call : dtm.frame->CallsOf(method))
-                if (call.arguments[0] == invokeId) response = call.arguments[1];
-            return !response.empty();
-        }));
-        return response;
+        return dtm.AwaitResponse(method, invokeId);
     }
 
     std::vector<std::string> Read(const std::wstring& items) const {

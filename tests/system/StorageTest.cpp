@@ -445,15 +445,6 @@ TEST_F(Storage, AnImageMakesNoParameterWritableToTheDevice) {
     ThrowIfFailed(other.As<IqvFdtParameterInfo>()->SetInfo(Variant(ULONG{par::TransducerActualMode}),
                                                            Variant(PARINFO_EXPORT_OPTIONS), Variant(0x1000UL)));
 
-    const auto answerTo = [&](const char* method, const std::wstring& invokeId) {
-        std::wstring answer;
-        EXPECT_TRUE(Eventually([&] {
-            for (const FrameCall& call : other.frame->CallsOf(method))
-                if (call.arguments[0] == invokeId) answer = call.arguments[1];
-            return !answer.empty();
-        }));
-        return answer;
-    };
     // The write access of the exported values, that of the item, and the flag that the DTM reports for the mode.
     const auto writeAccess = [&] {
         std::string seen;
@@ -464,7 +455,8 @@ TEST_F(Storage, AnImageMakesNoParameterWritableToTheDevice) {
             seen += ToAnsi(TextContentOf(access));
         const std::wstring list = CreateGuidBSTR();
         EXPECT_EQ(other.As<IDtmSingleDeviceDataAccess>()->ItemListRequest(Bstr(list)), S_OK);
-        const auto items = SelectNodes(LoadXmlString(answerTo("OnItemListResponse", list)), L"//DtmItemInfo");
+        const auto items =
+            SelectNodes(LoadXmlString(other.AwaitResponse("OnItemListResponse", list)), L"//DtmItemInfo");
         seen += items.size() == 1 ? " " + ToAnsi(GetXmlValueBSTROpt(items[0], L"@fdt:writeAccess").value_or(L"-"))
                                   : " no item";
         Variant flags;
@@ -485,7 +477,7 @@ TEST_F(Storage, AnImageMakesNoParameterWritableToTheDevice) {
         LR"(<fdt:NumberData number="%u"/></fdt:Variant></DtmItem></List></FDT>)",
         par::TransducerActualMode, static_cast<ULONG>(BlockMode::OutOfService));
     ASSERT_EQ(other.As<IDtmSingleDeviceDataAccess>()->WriteRequest(Bstr(write), Bstr(items)), S_OK);
-    const XmlDocument answer = LoadXmlString(answerTo("OnWriteResponse", write));
+    const XmlDocument answer = LoadXmlString(other.AwaitResponse("OnWriteResponse", write));
     EXPECT_EQ(GetXmlValueBSTR(answer, L"//DtmItem/Quality/@qualityBits") + L" " +
                   GetXmlValueBSTR(answer, L"//DtmItem/ItemError/*/@*"),
               L"bad invalidValue");
