@@ -14,15 +14,32 @@ using testing::IsEmpty;
 
 namespace {
 
-constexpr char kReadOfKP[] = "read 550.1";
+// A parameter, and its read as the bus shows it.
+struct DeviceRead {
+    ULONG id;
+    const char* onTheBus;
+};
+constexpr DeviceRead kReadOfKP{par::KP, "read 550.1"}, kReadOfActualMode{par::TransducerActualMode, "read 417.2"};
+
+// Where the pages show the transducer block's actual mode, and the marker of a mode not read: only the stroke test's
+// page has one.
+constexpr struct {
+    const wchar_t* page;
+    int field;
+    const wchar_t* unread;
+} kActualModeFields[] = {
+    {L"Device Information", 3016, L""},    {L"Control Mode", 3037, L""},
+    {L"Control Parameters", 3012, L""},    {L"Setup", 3051, L""},
+    {L"User Characterisation", 3031, L""}, {L"Partial Stroke Test", 3023, L"?"},
+};
 
 struct UnansweredRead : testing::Test, DeviceWindowUnderTest {
     UnansweredRead() {
-        // From the posted read until its time-out, every read of KP is answered too late, so that nothing but what
-        // the test is about can bring KP meanwhile. The DTM gives a request up after five seconds, half a second before
-        // its answer comes.
+        // From the posted read until its time-out, every read of its parameter is answered too late, so that nothing
+        // but what the test is about can bring the value meanwhile. The DTM gives a request up after five seconds,
+        // half a second before its answer comes.
         dtm.channel->faultOf = [this](const BusRequest& request) {
-            return waiting && request.Text() == kReadOfKP ? BusFault::Late : BusFault::None;
+            return waiting && request.Text() == heldBack.onTheBus ? BusFault::Late : BusFault::None;
         };
         dtm.channel->onAnswer = [this](const BusRequest&, std::chrono::steady_clock::time_point received) {
             lateAnswerCame |=
@@ -40,22 +57,23 @@ struct UnansweredRead : testing::Test, DeviceWindowUnderTest {
     }
 
     // As a page does it: nobody waits for the answer.
-    void PostReadOfKP() {
+    void PostRead() {
         waiting = true;
         VARIANT_BOOL sent = VARIANT_FALSE;
-        ASSERT_EQ(dtm.As<IqvFdtParameterHandler4>()->ReadDeviceParameter(Variant(par::KP), &sent), S_OK);
+        ASSERT_EQ(dtm.As<IqvFdtParameterHandler4>()->ReadDeviceParameter(Variant(heldBack.id), &sent), S_OK);
         ASSERT_TRUE(sent);
     }
 
     // Until the DTM's own report of the time-out, in the frame's error list.
     bool AwaitTimeOut() {
-        waiting = !dtm.AwaitNoResponseReport(par::KP);
+        waiting = !dtm.AwaitNoResponseReport(heldBack.id);
         return !waiting;
     }
     bool AwaitLateAnswer() const {
         return Eventually([this] { return lateAnswerCame; });
     }
 
+    DeviceRead heldBack = kReadOfKP;
     bool waiting = false, lateAnswerCame = false;
 };
 
@@ -65,7 +83,7 @@ TEST_F(UnansweredRead, LeavesTheValueThatAConfirmedWriteBrought) {
     dtm.channel->device.TakeOutOfService();
     OpenParameters();
     Type(IDC_KP, L"120");
-    PostReadOfKP();
+    PostRead();
     Click(IDC_APPLY);
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 550.1=0078"));
 
@@ -107,13 +125,40 @@ TEST_F(UnansweredRead, ForgetsAValueThatOnlyAnEarlierLinkBrought) {
     // So a mark of the first link, were it kept while the count began again, would pass for an answer after the read.
     ASSERT_LT(answers, answersOfTheFirstLink);
 
-    PostReadOfKP();
+    PostRead();
     ASSERT_TRUE(AwaitTimeOut());
     EXPECT_EQ(dtm.DeviceValue(par::KP), "EMPTY");
     ASSERT_TRUE(AwaitLateAnswer());
     EXPECT_EQ(dtm.DeviceValue(par::KP), "EMPTY");
     EXPECT_TRUE(dtm.Online());
     EXPECT_THAT(dtm.TakeMessages(), IsEmpty());
+}
+
+// A time-out forgets the mode that an earlier read brought, and no page goes on showing it as read: a field without a
+// marker shows no text, and one with a marker shows none beside its "?".
+TEST_F(UnansweredRead, LeavesNoPageShowingTheValueThatItForgets) {
+    dtm.channel->device.TakeOutOfService();
+    heldBack = kReadOfActualMode;
+    const DtmUnderTest::ReadWatch reads(dtm);
+    Open(L"Device Information");
+    ASSERT_TRUE(reads.Settle());
+    for (const auto& [page, field, unread] : kActualModeFields) {
+        ChoosePage(page);
+        ASSERT_EQ(Text(field), L"OOS") << ToAnsi(page);
+        ASSERT_EQ(Marker(field), L"") << ToAnsi(page);
+    }
+
+    PostRead();
+    // Its reads stay unanswered to the end, so that what the pages show is what the time-out has left of the mode.
+    ASSERT_TRUE(dtm.AwaitNoResponseReport(heldBack.id));
+    EXPECT_EQ(dtm.DeviceValue(par::TransducerActualMode), "EMPTY");
+    for (const auto& [page, field, unread] : kActualModeFields) {
+        ChoosePage(page);
+        SCOPED_TRACE(ToAnsi(page));
+        EXPECT_EQ(Text(field), L"");
+        EXPECT_EQ(Marker(field), unread);
+    }
+    EXPECT_TRUE(dtm.Online());
 }
 
 }  // namespace
