@@ -1,5 +1,7 @@
 #pragma once
 
+#include <charconv>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,4 +17,12 @@ inline std::wstring SplitFirstToken(std::wstring& rest, std::wstring_view separa
 inline std::wstring Trimmed(std::wstring text) {
     text.erase(text.find_last_not_of(L" \t") + 1);
     return text.erase(0, text.find_first_not_of(L" \t"));
+}
+
+// The number that the whole text writes, in the form that from_chars reads; none when anything is left over.
+template <class T>
+std::optional<T> ParsedNumber(std::string_view text) {
+    T number{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size() ? std::optional(number) : std::nullopt;
 }

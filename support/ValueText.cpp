@@ -1,6 +1,5 @@
 #include "support/ValueText.h"
 
-#include <charconv>
 #include <cmath>
 #include <cwchar>
 #include <limits>
@@ -63,11 +62,7 @@ std::optional<double> ParseNumber(std::wstring text) {
     if (text.starts_with(L'e') || text.starts_with(L'E')) text.insert(0, L"1");
     if (text.starts_with(L'+') && !text.starts_with(L"+-")) text.erase(0, 1);
 
-    const std::string digits(text.begin(), text.end());
-    double number;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    return number;
+    return ParsedNumber<double>(std::string(text.begin(), text.end()));
 }
 
 std::optional<CFdtVariant> RoundToDisplay(double number, const wchar_t* format) {

@@ -8,6 +8,7 @@
 #include "platform/Bstr.h"
 #include "platform/SafeArray.h"
 #include "support/Hex.h"
+#include "support/Tokens.h"
 
 namespace {
 
@@ -182,21 +183,14 @@ std::string SevenDigits(std::floating_point auto value) {
     return {text, std::to_chars(std::begin(text), std::end(text), value, std::chars_format::general, 7).ptr};
 }
 
-template <std::floating_point T>
-std::optional<T> Parsed(std::string_view text) {
-    T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() ? std::optional(value) : std::nullopt;
-}
-
 // A double for an R4, as a stored text for it would be: its seven significant digits must read back as the very
 // double, and the R4 of that text must write them again, which it does only within its range and precision. So 0.1
 // and 123456700 give an R4, 0.123456789 (whose digits would be rounded) and 1E+39 none. A NaN's text is no number.
 std::optional<float> SevenDigitSingle(const VARIANT& source) {
     if (source.vt != VT_R8 || !std::isfinite(source.dblVal)) return std::nullopt;
     const std::string text = SevenDigits(source.dblVal);
-    const auto single = Parsed<float>(text);
-    if (Parsed<double>(text) != source.dblVal || !single || SevenDigits(*single) != text) return std::nullopt;
+    const auto single = ParsedNumber<float>(text);
+    if (ParsedNumber<double>(text) != source.dblVal || !single || SevenDigits(*single) != text) return std::nullopt;
     return single;
 }
 
