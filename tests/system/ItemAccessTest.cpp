@@ -1,3 +1,4 @@
+#include "dtm/documents/ItemInfo.h"
 #include "parameters/ParameterFlags.h"
 #include "parameters/ParameterIds.h"
 #include "parameters/PositionerValues.h"
@@ -71,8 +72,9 @@ TEST_F(InstanceItems, TheListDescribesTheParametersThatAreMarkedAsItems) {
               L"<?xml version=\"1.0\"?>\n<FDT xmlns=\"x-schema:DTMItemListSchema.xml\" "
               L"xmlns:fdt=\"x-schema:FDTDataTypesSchema.xml\">\n\t<DtmItemInfoList>\n\t</DtmItemInfoList>\n</FDT>\n");
 
-    for (const ULONG id : {par::TestWord, par::Deadzone, par::KP}) SetInfo(id, PARINFO_EXPORT_OPTIONS, 0x2000UL);
-    SetInfo(par::Heartbeat, PARINFO_EXPORT_OPTIONS, 0x1000UL);
+    for (const ULONG id : {par::TestWord, par::Deadzone, par::KP})
+        SetInfo(id, PARINFO_EXPORT_OPTIONS, static_cast<ULONG>(ItemAccess::Instance));
+    SetInfo(par::Heartbeat, PARINFO_EXPORT_OPTIONS, static_cast<ULONG>(ItemAccess::Device));
     for (const auto member : {PARINFO_NAME, PARINFO_DESCRIPTOR, PARINFO_UNIT}) SetInfo(par::KP, member, L"&<>\"'");
     SetInfo(par::Deadzone, PARINFO_UNIT, ULONG{par::TestWord});
     SetInfo(par::TestWord, PARINFO_UNIT, ULONG{par::CurveType});

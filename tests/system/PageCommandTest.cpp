@@ -1,4 +1,5 @@
 #include "interfaces/Parameters.h"
+#include "pages/On_ControlModeIds.h"
 #include "parameters/ParameterFlags.h"
 #include "parameters/ParameterIds.h"
 #include "tests/system/ModePages.h"
@@ -168,22 +169,22 @@ TEST_P(AToggleStoppedHalfWay, ForgetsTheModeThatItCouldNotReadAgain) {
     EXPECT_EQ(dtm.Value(par::TransducerActualMode), stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, AToggleStoppedHalfWay, testing::Values(BusFault::ServiceError, BusFault::Silence),
-                         [](const auto& test) { return test.param == BusFault::Silence ? "Unanswered" : "Refused"; });
+INSTANTIATE_TEST_SUITE_P(Faults, AToggleStoppedHalfWay, kRefusedOrUnanswered, RefusedOrUnanswered);
 
 // What a command has switched is out of date until it is read again.
 TEST_F(PageCommands, ASwitchedValueThatCannotBeReadAgainIsShownAsNotRead) {
     ConnectOutOfService();
     const PageUnderTest information(dtm, CLSID_On_DeviceInfo);
     const PageUnderTest control(dtm, CLSID_On_ControlMode);
-    ASSERT_TRUE(Eventually([&] { return control.IsShown(3053) && information.Text(info::kLock) == L"Unlocked"; }));
+    ASSERT_TRUE(Eventually(
+        [&] { return control.IsShown(IDC_TOGGLE_CONTROL_MODE) && information.Text(info::kLock) == L"Unlocked"; }));
     const struct {
         const PageUnderTest& page;
         int button;
         std::string write, read;
         int field;
         ParameterId id;
-    } cases[] = {{control, 3053, "write 555.1", "read 555.1", 3017, par::ControlMode},
+    } cases[] = {{control, IDC_TOGGLE_CONTROL_MODE, "write 555.1", "read 555.1", IDC_CONTROL_MODE, par::ControlMode},
                  {information, info::kToggleLock, "write 565", "read 565", info::kLock, par::WriteLock}};
 
     for (const auto& [page, button, write, read, field, id] : cases) {

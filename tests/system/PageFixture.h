@@ -28,6 +28,12 @@ protected:
     SimulatedPositioner& device = dtm.channel->device;
 };
 
+// For a test that a refusal and a silence of the device must both pass: the two faults, and their parts of its name.
+inline const auto kRefusedOrUnanswered = testing::Values(BusFault::ServiceError, BusFault::Silence);
+inline std::string RefusedOrUnanswered(const testing::TestParamInfo<BusFault>& test) {
+    return test.param == BusFault::Silence ? "Unanswered" : "Refused";
+}
+
 // Cyclic reads may fall between the requests of a command.
 MATCHER_P(HasInOrder, expected, "has in this order " + testing::PrintToString(expected)) {
     auto next = expected.begin();

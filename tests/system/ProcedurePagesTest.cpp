@@ -18,13 +18,11 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 
 constexpr int kAuto1 = 3052, kAuto2 = 3051, kAutoHF = 3023;
-constexpr int kPerformPst = 3049, kPstActualMode = 3023;
 constexpr int kDeviceReset = 3050, kFactoryReset = 3046;
-constexpr int kActualMode = 3016;
 // A label's id, as a dialog template holds it and as a window gives it back.
 constexpr int kLabel = -1, kLabelWord = 0xFFFF;
-constexpr int kToggleControlMode = 3053;
-constexpr int kToggleModeOfParameters = 3048, kKP = 3040;
+// The stroke test's times and results, as its page shows them.
+constexpr int kStrokeTestResults[] = {3035, 3048, 3022, 3050, 3034, 3038};
 constexpr wchar_t kControlMode[] = L"Control Mode", kControlParameters[] = L"Control Parameters";
 // How long after a confirmed reset the link may drop without an error.
 constexpr ULONGLONG kResetGraceMs = 10'000;
@@ -173,17 +171,19 @@ TEST_F(ProcedurePages, AStrokeTestShowsItsResultsBeforeItIsDone) {
     OpenSettled(L"Partial Stroke Test");
     std::vector<std::wstring> shown;
     dtm.frame->answerUser = [&](const UserMessage& message) {
-        if (message.text == L"Partial Stroke Test is done")
-            for (const int result : {kPstActualMode, 3035, 3048, 3022, 3050, 3034, 3038}) shown.push_back(Text(result));
+        if (message.text == L"Partial Stroke Test is done") {
+            shown.push_back(Text(ModePages::kStrokeTestMode));
+            for (const int result : kStrokeTestResults) shown.push_back(Text(result));
+        }
         return message.text == kReturnQuestion ? L"buttonNo" : L"buttonYes";
     };
     device.strokeTestMs = 8000;  // outlasts the pauses on both sides of the poll
 
-    Click(kPerformPst);
+    Click(ModePages::kPerformPst);
 
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 417.1=01", "write 492.1=01", "write 529.0=000B"));
     EXPECT_THAT(shown, ElementsAre(L"OOS", L"1.2", L"Pass", L"1.5", L"Pass", L"2.1", L"Pass"));
-    EXPECT_EQ(Text(kPstActualMode), L"OOS");
+    EXPECT_EQ(Text(ModePages::kStrokeTestMode), L"OOS");
     EXPECT_EQ(dtm.TakeMessages().back(), kReturnQuestion);
 }
 
@@ -192,7 +192,7 @@ TEST_F(ProcedurePages, AStrokeTestWhoseResultsCannotBeReadIsNotDone) {
     Answer(L"buttonYes");
     FailAfter("write 529.0=000B", "read 553.4", 0, BusFault::ServiceError);
 
-    Click(kPerformPst);
+    Click(ModePages::kPerformPst);
 
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?"), HasSubstr(L"gave no result")));
 }
@@ -206,7 +206,7 @@ protected:
         std::vector<std::wstring> whileTold;
         dtm.frame->answerUser = [&](const UserMessage&) {
             whileTold = pages.Seen();
-            for (const int result : kResults) whileTold.push_back(pages.strokeTest.Text(result));
+            for (const int result : kStrokeTestResults) whileTold.push_back(pages.strokeTest.Text(result));
             return L"buttonYes";
         };
         FailAfter(after, unread, 0, GetParam());
@@ -215,7 +215,6 @@ protected:
         return whileTold;
     }
 
-    static constexpr int kResults[] = {3035, 3048, 3022, 3050, 3034, 3038};
     const ModePages pages{dtm};
 };
 
@@ -253,13 +252,12 @@ TEST_P(UnreadAfterAStrokeTest, AModeThatTheReturnToAutoLeftUnreadIsShownAsNotRea
     EXPECT_EQ(shown.back().type, L"messageExclamation");
     EXPECT_EQ(dtm.DeviceValue(par::TransducerActualMode), "EMPTY");
     EXPECT_EQ(dtm.Value(par::TransducerActualMode), stored);
-    whileTold.resize(whileTold.size() - std::size(kResults));
+    whileTold.resize(whileTold.size() - std::size(kStrokeTestResults));
     EXPECT_THAT(whileTold, ElementsAre(L"", L"", L"", L"?"));
     EXPECT_EQ(pages.Seen(), whileTold);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, UnreadAfterAStrokeTest, testing::Values(BusFault::ServiceError, BusFault::Silence),
-                         [](const auto& test) { return test.param == BusFault::Silence ? "Unanswered" : "Refused"; });
+INSTANTIATE_TEST_SUITE_P(Faults, UnreadAfterAStrokeTest, kRefusedOrUnanswered, RefusedOrUnanswered);
 
 TEST_F(ProcedurePages, NothingIsSentWithoutConsentOrWithoutALink) {
     const struct {
@@ -268,7 +266,7 @@ TEST_F(ProcedurePages, NothingIsSentWithoutConsentOrWithoutALink) {
         const wchar_t* refusal;
         const wchar_t* offline;
     } cases[] = {{L"Calibration", kAuto1, L"buttonNo", L"Please connect to the device"},
-                 {L"Partial Stroke Test", kPerformPst, L"buttonNo", L"Please connect to the device"},
+                 {L"Partial Stroke Test", ModePages::kPerformPst, L"buttonNo", L"Please connect to the device"},
                  {L"Master Reset", kDeviceReset, L"buttonCancel", L"Access denied. Device is not Online"},
                  {L"Master Reset", kFactoryReset, L"buttonCancel", L"Access denied. Device is not Online"}};
     device.TakeOutOfService();
@@ -362,11 +360,12 @@ TEST_P(FailingProcedure, StopsWhenTheLinkIsLostAndLeavesTheWindowWorking) {
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?"), L"Please connect to the device"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, FailingProcedure,
-    testing::Values(Procedure{"Calibration", L"Calibration", kAutoHF, "write 556.1=0A", "read 557.1"},
-                    Procedure{"StrokeTest", L"Partial Stroke Test", kPerformPst, "write 529.0=000B", "read 530.0"}),
-    [](const auto& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(Pages, FailingProcedure,
+                         testing::Values(Procedure{"Calibration", L"Calibration", kAutoHF, "write 556.1=0A",
+                                                   "read 557.1"},
+                                         Procedure{"StrokeTest", L"Partial Stroke Test", ModePages::kPerformPst,
+                                                   "write 529.0=000B", "read 530.0"}),
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(ProcedurePages, AResetNeedsAFreshOutOfServiceAndOwnsUpToARefusal) {
     OpenSettled(L"Master Reset");
@@ -492,7 +491,7 @@ TEST_F(ProcedurePages, AConfirmedResetLeavesNoDeviceValueFromBeforeIt) {
     device.keepsLinkOnRestart = true;
     device.TakeOutOfService();
     Open(L"Device Information");
-    ASSERT_TRUE(Eventually([&] { return Text(kActualMode) == L"OOS"; }));
+    ASSERT_TRUE(Eventually([&] { return Text(ModePages::kInformationMode) == L"OOS"; }));
     ASSERT_EQ(dtm.DeviceValue(par::TransducerActualMode), "UI1 1");
     const std::string stored = dtm.Value(par::TransducerActualMode);
     for (const std::wstring& page : PageTitles()) ChooseSettled(page);
@@ -546,7 +545,7 @@ TEST_F(ProcedurePages, AConfirmedResetLeavesNoDeviceValueFromBeforeIt) {
     }
     // The page may read the mode again as it is shown, and would then show the device's own.
     ChoosePage(L"Device Information");
-    EXPECT_NE(Text(kActualMode), L"OOS");
+    EXPECT_NE(Text(ModePages::kInformationMode), L"OOS");
     EXPECT_EQ(dtm.Value(par::TransducerActualMode), stored);
     dtm.channel->faultOf = nullptr;
 }
@@ -560,10 +559,10 @@ TEST_F(ProcedurePages, AConfirmedResetLeavesNothingOfferedThatNeedsOutOfService)
     ChooseSettled(kControlParameters);
     const Texts plainParameters = Sight(), plainParameterUses = Sight(false);
 
-    Click(kToggleModeOfParameters);
-    ASSERT_TRUE(IsEnabled(kKP));
+    Click(ModePages::kParametersToggle);
+    ASSERT_TRUE(IsEnabled(ModePages::kKP));
     ChoosePage(kControlMode);
-    ASSERT_TRUE(IsShown(kToggleControlMode));
+    ASSERT_TRUE(IsShown(ModePages::kToggleControlMode));
     ChoosePage(L"Master Reset");
     Answer(L"buttonOk");
     Click(kFactoryReset);
@@ -571,10 +570,10 @@ TEST_F(ProcedurePages, AConfirmedResetLeavesNothingOfferedThatNeedsOutOfService)
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?")));
 
     ChoosePage(kControlMode);
-    EXPECT_FALSE(IsShown(kToggleControlMode));
+    EXPECT_FALSE(IsShown(ModePages::kToggleControlMode));
     EXPECT_EQ(Sight(false), plainModeUses);
     ChoosePage(kControlParameters);
-    EXPECT_FALSE(IsEnabled(kKP));
+    EXPECT_FALSE(IsEnabled(ModePages::kKP));
     EXPECT_EQ(Sight(false), plainParameterUses);
 
     dtm.Disconnect();

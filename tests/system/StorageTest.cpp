@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <set>
 
+#include "dtm/documents/ItemInfo.h"
 #include "interfaces/DtmEvents.h"
 #include "interfaces/VK_6930_FF_Components.h"
 #include "pages/On_ParametersIds.h"
@@ -443,7 +444,8 @@ TEST_F(Storage, AnImageMakesNoParameterWritableToTheDevice) {
     }));
     // No parameter of the table is an item; made one, the mode shows what an item list would say of it.
     ThrowIfFailed(other.As<IqvFdtParameterInfo>()->SetInfo(Variant(ULONG{par::TransducerActualMode}),
-                                                           Variant(PARINFO_EXPORT_OPTIONS), Variant(0x1000UL)));
+                                                           Variant(PARINFO_EXPORT_OPTIONS),
+                                                           Variant(static_cast<ULONG>(ItemAccess::Device))));
 
     // The write access of the exported values, that of the item, and the flag that the DTM reports for the mode.
     const auto writeAccess = [&] {

@@ -7,6 +7,7 @@
 #include "parameters/ParameterIds.h"
 #include "platform/Scope.h"
 #include "tests/common/DeviceWindowUnderTest.h"
+#include "tests/system/ModePages.h"
 #include "ui/ControlIds.h"
 
 using testing::ElementsAre;
@@ -28,9 +29,12 @@ constexpr struct {
     int field;
     const wchar_t* unread;
 } kActualModeFields[] = {
-    {L"Device Information", 3016, L""},    {L"Control Mode", 3037, L""},
-    {L"Control Parameters", 3012, L""},    {L"Setup", 3051, L""},
-    {L"User Characterisation", 3031, L""}, {L"Partial Stroke Test", 3023, L"?"},
+    {L"Device Information", ModePages::kInformationMode, L""},
+    {L"Control Mode", ModePages::kControlMode, L""},
+    {L"Control Parameters", ModePages::kParametersMode, L""},
+    {L"Setup", 3051, L""},
+    {L"User Characterisation", 3031, L""},
+    {L"Partial Stroke Test", ModePages::kStrokeTestMode, L"?"},
 };
 
 struct UnansweredRead : testing::Test, DeviceWindowUnderTest {
