@@ -131,7 +131,7 @@ TEST_F(PageCommands, AToggleStoppedHalfWayShowsTheModeThatTheDeviceIsIn) {
                                                          L"The command was stopped.")));
     EXPECT_THAT(dtm.TakeTraffic(), HasInOrder(Texts{"write 417.1=10", "write 492.1=10", "read 417.2"}));
     EXPECT_EQ(dtm.DeviceValue(par::TransducerActualMode), "UI1 16");
-    EXPECT_THAT(whileTold, ElementsAre(L"Auto", L"Auto", L"Auto", L"Auto"));
+    EXPECT_EQ(whileTold, ModePages::Agreeing(L"Auto"));
     EXPECT_EQ(pages.Seen(), whileTold);
     EXPECT_EQ(dtm.Value(par::TransducerActualMode), stored);
 }
@@ -143,9 +143,7 @@ class AToggleStoppedHalfWay : public PageFixture, public testing::WithParamInter
 TEST_P(AToggleStoppedHalfWay, ForgetsTheModeThatItCouldNotReadAgain) {
     ConnectOutOfService();
     const ModePages pages(dtm);
-    ASSERT_TRUE(Eventually([&] {
-        return pages.Seen() == std::vector<std::wstring>{L"OOS", L"OOS", L"OOS", L"OOS", L"Toggle Control mode", L"KP"};
-    }));
+    ASSERT_TRUE(Eventually([&] { return pages.Seen() == ModePages::Agreeing(L"OOS"); }));
     const std::string stored = dtm.Value(par::TransducerActualMode);
     std::vector<std::wstring> whileTold;
     dtm.frame->answerUser = [&](const UserMessage&) {
@@ -164,7 +162,7 @@ TEST_P(AToggleStoppedHalfWay, ForgetsTheModeThatItCouldNotReadAgain) {
                             L"device. The command was stopped. The value \"Actual Mode\" (FF address 417.2) could not "
                             L"be read from the device. The values shown may be out of date."));
     EXPECT_EQ(dtm.DeviceValue(par::TransducerActualMode), "EMPTY");
-    EXPECT_THAT(whileTold, ElementsAre(L"", L"", L"", L"?"));
+    EXPECT_EQ(whileTold, ModePages::kUnread);
     EXPECT_EQ(pages.Seen(), whileTold);
     EXPECT_EQ(dtm.Value(par::TransducerActualMode), stored);
 }

@@ -201,12 +201,15 @@ TEST_F(ProcedurePages, AStrokeTestWhoseResultsCannotBeReadIsNotDone) {
 // Auto. What cannot be read after that, refused or unanswered, is shown as not read, already while the user is told.
 class UnreadAfterAStrokeTest : public ProcedurePages, public testing::WithParamInterface<BusFault> {
 protected:
-    // What the pages show while the last message is up, and that message.
-    std::vector<std::wstring> Run(const char* after, const char* unread) {
-        std::vector<std::wstring> whileTold;
+    // What the pages show while the last message is up: the mode and what it allows, and the test's results.
+    struct Told {
+        std::vector<std::wstring> modes, results;
+    };
+    Told Run(const char* after, const char* unread) {
+        Told whileTold;
         dtm.frame->answerUser = [&](const UserMessage&) {
-            whileTold = pages.Seen();
-            for (const int result : kStrokeTestResults) whileTold.push_back(pages.strokeTest.Text(result));
+            whileTold = {pages.Seen(), {}};
+            for (const int result : kStrokeTestResults) whileTold.results.push_back(pages.strokeTest.Text(result));
             return L"buttonYes";
         };
         FailAfter(after, unread, 0, GetParam());
@@ -231,18 +234,16 @@ TEST_P(UnreadAfterAStrokeTest, AResultThatCannotBeReadIsNotPassedOffAsThisTests)
                             L"partial stroke test gave no result, and the positioner is left out of service."));
     EXPECT_EQ(shown.back().type, L"messageStop");
     EXPECT_EQ(dtm.DeviceValue(par::PstResult3), "EMPTY");
-    EXPECT_THAT(whileTold, ElementsAre(L"OOS", L"OOS", L"OOS", L"OOS", L"Toggle Control mode", L"KP", L"1.2", L"Pass",
-                                       L"1.5", L"Pass", L"2.1", L""));
+    EXPECT_EQ(whileTold.modes, ModePages::Agreeing(L"OOS"));
+    EXPECT_THAT(whileTold.results, ElementsAre(L"1.2", L"Pass", L"1.5", L"Pass", L"2.1", L""));
 }
 
 TEST_P(UnreadAfterAStrokeTest, AModeThatTheReturnToAutoLeftUnreadIsShownAsNotRead) {
     dtm.Connect();
-    ASSERT_TRUE(Eventually([&] {
-        return pages.Seen() == std::vector<std::wstring>{L"Auto", L"Auto", L"Auto", L"Auto"};
-    }));
+    ASSERT_TRUE(Eventually([&] { return pages.Seen() == ModePages::Agreeing(L"Auto"); }));
     const std::string stored = dtm.Value(par::TransducerActualMode);
 
-    auto whileTold = Run("write 492.1=10", "read 417.2");
+    const auto whileTold = Run("write 492.1=10", "read 417.2");
 
     const std::vector<UserMessage> shown = dtm.frame->userMessages;
     EXPECT_THAT(dtm.TakeMessages(),
@@ -252,9 +253,8 @@ TEST_P(UnreadAfterAStrokeTest, AModeThatTheReturnToAutoLeftUnreadIsShownAsNotRea
     EXPECT_EQ(shown.back().type, L"messageExclamation");
     EXPECT_EQ(dtm.DeviceValue(par::TransducerActualMode), "EMPTY");
     EXPECT_EQ(dtm.Value(par::TransducerActualMode), stored);
-    whileTold.resize(whileTold.size() - std::size(kStrokeTestResults));
-    EXPECT_THAT(whileTold, ElementsAre(L"", L"", L"", L"?"));
-    EXPECT_EQ(pages.Seen(), whileTold);
+    EXPECT_EQ(whileTold.modes, ModePages::kUnread);
+    EXPECT_EQ(pages.Seen(), whileTold.modes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, UnreadAfterAStrokeTest, kRefusedOrUnanswered, RefusedOrUnanswered);
@@ -551,16 +551,30 @@ TEST_F(ProcedurePages, AConfirmedResetLeavesNoDeviceValueFromBeforeIt) {
 }
 
 // The device is in Auto after the reset, and the DTM has not read its mode yet: what needs out of service is offered as
-// after any going online, before the mode has been read.
+// after any going online, before the mode has been read, on every page.
 TEST_F(ProcedurePages, AConfirmedResetLeavesNothingOfferedThatNeedsOutOfService) {
     device.keepsLinkOnRestart = true;
     OpenSettled(kControlMode);
-    const Texts plainMode = Sight(), plainModeUses = Sight(false);
+    const Texts plainMode = Sight();
     ChooseSettled(kControlParameters);
-    const Texts plainParameters = Sight(), plainParameterUses = Sight(false);
+    const Texts plainParameters = Sight();
+    // What each page offers in Auto.
+    std::map<std::wstring, Texts> plainUses;
+    for (const std::wstring& page : PageTitles()) {
+        ChooseSettled(page);
+        plainUses[page] = Sight(false);
+    }
 
+    ChoosePage(kControlParameters);
     Click(ModePages::kParametersToggle);
     ASSERT_TRUE(IsEnabled(ModePages::kKP));
+    std::set<std::wstring> offeringMore;
+    for (const std::wstring& page : PageTitles()) {
+        ChooseSettled(page);
+        if (Sight(false) != plainUses[page]) offeringMore.insert(page);
+    }
+    ASSERT_THAT(offeringMore, ElementsAre(kControlMode, kControlParameters, L"Partial Stroke Test", L"Setup",
+                                          L"User Characterisation"));
     ChoosePage(kControlMode);
     ASSERT_TRUE(IsShown(ModePages::kToggleControlMode));
     ChoosePage(L"Master Reset");
@@ -571,10 +585,12 @@ TEST_F(ProcedurePages, AConfirmedResetLeavesNothingOfferedThatNeedsOutOfService)
 
     ChoosePage(kControlMode);
     EXPECT_FALSE(IsShown(ModePages::kToggleControlMode));
-    EXPECT_EQ(Sight(false), plainModeUses);
     ChoosePage(kControlParameters);
     EXPECT_FALSE(IsEnabled(ModePages::kKP));
-    EXPECT_EQ(Sight(false), plainParameterUses);
+    for (const std::wstring& page : PageTitles()) {
+        ChooseSettled(page);
+        EXPECT_EQ(Sight(false), plainUses[page]) << ToAnsi(page);
+    }
 
     dtm.Disconnect();
     dtm.Connect();
