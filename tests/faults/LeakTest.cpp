@@ -36,8 +36,12 @@ Census SettledCensus() {
     return last;
 }
 
-// What the cycles leave behind, after one that fills the system's caches.
+// What the cycles leave behind, after those that fill the system's caches. The system makes some objects of the
+// window system once, for a drawing that the first cycle may not get to in time on a busy machine, and then keeps
+// them; so the filling goes on until a cycle leaves no more of them than the one before, up to a limit. A leak grows
+// in every cycle, and so still shows in those that are counted.
 Census GrowthOver(int cycles, void (*cycle)()) {
+    constexpr int kMostFillingCycles = 4;
     SwitchOffTextCache();
     const auto run = [&](int count) {
         for (int number = 1; number <= count; ++number) {
@@ -46,7 +50,13 @@ Census GrowthOver(int cycles, void (*cycle)()) {
         }
         return SettledCensus();
     };
-    const Census before = run(1);
+    Census before = run(1);
+    for (int filling = 1; filling < kMostFillingCycles; ++filling) {
+        const Census next = run(1);
+        const bool filled = next.gdiObjects <= before.gdiObjects && next.userObjects <= before.userObjects;
+        before = next;
+        if (filled) break;
+    }
     return run(cycles).Less(before);
 }
 
