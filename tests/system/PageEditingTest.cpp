@@ -124,7 +124,7 @@ TEST_F(PageEditing, AnEditOutlastsRefreshesStateChangesAndAnUpload) {
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 550.1=0078"));
 }
 
-TEST_F(PageEditing, AnEditGivesWayToTheRealValueWhenTheValveGoesIntoServiceAndApplyOwnsUpToIt) {
+TEST_F(PageEditing, AnEditGivesWayToTheRealValueWhenTheValveGoesIntoServiceAndIsDropped) {
     page.Type(kKP, L"120");
     page.Type(kKI, L"41");
     device.Set({417, 1}, "10");
@@ -132,11 +132,28 @@ TEST_F(PageEditing, AnEditGivesWayToTheRealValueWhenTheValveGoesIntoServiceAndAp
 
     ASSERT_TRUE(Eventually([&] { return !page.IsEnabled(kKP); }));
     EXPECT_EQ(page.Text(kKP) + page.Marker(kKP), L"50");
+    EXPECT_FALSE(page.Dirty());
+
+    EXPECT_EQ(page->Apply(), S_OK);
+    EXPECT_THAT(dtm.TakeMessages(), IsEmpty());
+    EXPECT_THAT(dtm.TakeWrites(), IsEmpty());
+}
+
+// The message of a refused write pumps, and a read that comes meanwhile puts the valve into service.
+TEST_F(PageEditing, AnEditThatGoesWhileTheUserIsToldOfItLeavesNothingToApply) {
+    page.Type(kKP, L"120");
+    dtm.channel->FailNext("write 550.1", BusFault::ServiceError);
+    dtm.frame->answerUser = [&](const UserMessage&) {
+        device.Set({417, 1}, "10");
+        dtm.ReadFromDevice(par::TransducerActualMode);
+        return L"buttonOk";
+    };
 
     EXPECT_EQ(page->Apply(), E_FAIL);
-    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(testing::AllOf(HasSubstr(L"\"KP\""), HasSubstr(L"\"KI\""))));
-    EXPECT_EQ(page->Apply(), S_OK);
-    EXPECT_THAT(dtm.TakeWrites(), IsEmpty());
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(L"The value of \"KP\" was not written."));
+    EXPECT_EQ(page.Text(kKP) + page.Marker(kKP), L"50");
+    EXPECT_FALSE(page.IsEnabled(kKP));
+    EXPECT_FALSE(page.Dirty());
 }
 
 TEST_F(PageEditing, WhatIsTypedDuringAnApplyWaitsForTheNext) {
