@@ -80,18 +80,26 @@ void CqvFDT_BasePropertyPageImpl::SetDirty(bool dirty) {
     if (const auto site = PageSite()) site->OnStatusChange(dirty ? PROPPAGESTATUS_DIRTY : PROPPAGESTATUS_CLEAN);
 }
 
+// The page is dirty afterwards exactly while it holds an edit: the user may have typed on during the writes, and OK
+// must not close over that; and an edit that went while the user was being told leaves nothing to apply.
 STDMETHODIMP CqvFDT_BasePropertyPageImpl::Apply() noexcept try {
     const auto alive = KeepAlive();
     if (!Parameters().ValidateInput()) return E_FAIL;
 
     ParameterMap::Applied applied;
-    Parameters().Apply(applied);
-    // The user may have typed on during the writes; OK must not close over that.
-    if (Parameters().HasEdits()) return S_FALSE;
-    SetDirty(false);
-    return S_OK;
+    const HRESULT result = Attempt([&] { Parameters().Apply(applied); });
+    SetDirty(Parameters().HasEdits());
+    if (FAILED(result)) return result;
+    return Parameters().HasEdits() ? S_FALSE : S_OK;
 }
 CATCH_AS_HRESULT
+
+// The DTM may close a field that holds an edit, which then goes; it may be the last that the page had.
+HRESULT CqvFDT_BasePropertyPageImpl::DispatchNotification(ULONG id, const VARIANT& value) {
+    const HRESULT result = CqvFDT_BaseActiveXImpl::DispatchNotification(id, value);
+    if (!Parameters().HasEdits()) SetDirty(false);
+    return result;
+}
 
 std::optional<CFdtVariant> CqvFDT_BasePropertyPageImpl::AnswerInfo(ULONG kind) {
     if (kind == AXINFO_UPDATE_LIST && m_hidden) return PackParamUpdateInfoList({});

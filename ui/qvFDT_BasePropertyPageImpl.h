@@ -16,7 +16,7 @@ public:
 
     // IPropertyPage
     STDMETHODIMP IsPageDirty() noexcept override;
-    // Pumps messages. When a value is not written the user is told, and the page stays dirty.
+    // Pumps messages. When a value is not written the user is told, and the page stays dirty while it holds the edit.
     STDMETHODIMP Apply() noexcept override;
 
     // IqvFdtPropertyPageControl
@@ -37,6 +37,7 @@ private:
 
     PageInfo Describe() const override;
     std::optional<CFdtVariant> AnswerInfo(ULONG kind) override;
+    HRESULT DispatchNotification(ULONG id, const VARIANT& value) override;
     void SetDirty(bool dirty) override;
     void OnShowWindow(bool show) override;
 

@@ -78,6 +78,35 @@ TEST_F(PageEditing, EveryRefusedWriteIsNamedAndCanBeAppliedAgain) {
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 550.1=0078", "write 550.2=0029"));
 }
 
+// The device takes KP, and answers after the DTM has given the write up: it may hold 120 or 50, so the DTM holds
+// neither, and the edit stays for a second Apply to settle.
+TEST_F(PageEditing, AWriteThatTheDeviceDoesNotAnswerIsToldAsInDoubtAndKeptForAnotherApply) {
+    page.Type(kKP, L"120");
+    page.Type(kKI, L"41");
+    page.Type(kKF, L"21");
+    bool lateAnswerCame = false;
+    dtm.channel->FailNext("write 550.1", BusFault::Late, [&] { lateAnswerCame = true; });
+    dtm.channel->FailNext("write 550.2", BusFault::ServiceError);
+
+    EXPECT_EQ(page->Apply(), E_FAIL);
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(L"The value of \"KP\" was sent to the device, which did not answer, so "
+                                                L"it may or may not have taken it.\r\nThe value of \"KI\" was not "
+                                                L"written."));
+    EXPECT_EQ(dtm.DeviceValue(par::KP), "EMPTY");
+    EXPECT_EQ(dtm.DeviceValue(par::KF), "UI2 21");
+    EXPECT_EQ(page.Text(kKP) + page.Marker(kKP) + page.Text(kKF) + page.Marker(kKF), L"120*21");
+    EXPECT_TRUE(page.Dirty());
+    ASSERT_TRUE(Eventually([&] { return lateAnswerCame; }));
+    EXPECT_EQ(device.Read({550, 1}), "0078");
+
+    dtm.TakeWrites();
+    EXPECT_EQ(page->Apply(), S_OK);
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 550.1=0078", "write 550.2=0029"));
+    EXPECT_EQ(dtm.DeviceValue(par::KP), "UI2 120");
+    EXPECT_EQ(page.Text(kKP) + page.Marker(kKP), L"120");
+    EXPECT_FALSE(page.Dirty());
+}
+
 TEST_F(PageEditing, AnEditOutlastsRefreshesStateChangesAndAnUpload) {
     page.Type(kKP, L"120");
     device.Set({550, 1}, "0007");
@@ -95,7 +124,7 @@ TEST_F(PageEditing, AnEditOutlastsRefreshesStateChangesAndAnUpload) {
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 550.1=0078"));
 }
 
-TEST_F(PageEditing, AnEditGivesWayToTheRealValueWhenTheValveGoesIntoServiceAndApplyOwnsUpToIt) {
+TEST_F(PageEditing, AnEditGivesWayToTheRealValueWhenTheValveGoesIntoServiceAndIsDropped) {
     page.Type(kKP, L"120");
     page.Type(kKI, L"41");
     device.Set({417, 1}, "10");
@@ -103,11 +132,28 @@ TEST_F(PageEditing, AnEditGivesWayToTheRealValueWhenTheValveGoesIntoServiceAndAp
 
     ASSERT_TRUE(Eventually([&] { return !page.IsEnabled(kKP); }));
     EXPECT_EQ(page.Text(kKP) + page.Marker(kKP), L"50");
+    EXPECT_FALSE(page.Dirty());
+
+    EXPECT_EQ(page->Apply(), S_OK);
+    EXPECT_THAT(dtm.TakeMessages(), IsEmpty());
+    EXPECT_THAT(dtm.TakeWrites(), IsEmpty());
+}
+
+// The message of a refused write pumps, and a read that comes meanwhile puts the valve into service.
+TEST_F(PageEditing, AnEditThatGoesWhileTheUserIsToldOfItLeavesNothingToApply) {
+    page.Type(kKP, L"120");
+    dtm.channel->FailNext("write 550.1", BusFault::ServiceError);
+    dtm.frame->answerUser = [&](const UserMessage&) {
+        device.Set({417, 1}, "10");
+        dtm.ReadFromDevice(par::TransducerActualMode);
+        return L"buttonOk";
+    };
 
     EXPECT_EQ(page->Apply(), E_FAIL);
-    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(testing::AllOf(HasSubstr(L"\"KP\""), HasSubstr(L"\"KI\""))));
-    EXPECT_EQ(page->Apply(), S_OK);
-    EXPECT_THAT(dtm.TakeWrites(), IsEmpty());
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(L"The value of \"KP\" was not written."));
+    EXPECT_EQ(page.Text(kKP) + page.Marker(kKP), L"50");
+    EXPECT_FALSE(page.IsEnabled(kKP));
+    EXPECT_FALSE(page.Dirty());
 }
 
 TEST_F(PageEditing, WhatIsTypedDuringAnApplyWaitsForTheNext) {

@@ -73,9 +73,9 @@ public:
     // False when an editable control holds an invalid value; it then has the focus.
     bool ValidateInput();
 
-    // Writes the modified rows, in map order, and pumps messages meanwhile. At the first value that is not taken, it
-    // tells the user and throws E_FAIL; that row and those after it stay modified. It fails likewise, once, for
-    // edits that were lost since the last time. Throws E_PENDING while a device command is running.
+    // Writes the modified rows, in map order, and pumps messages meanwhile. A value that is not taken stays modified;
+    // the user is told of them all in one message, and it throws E_FAIL. It fails likewise, once, for edits that were
+    // lost since the last time. Throws E_PENDING while a device command is running.
     void Apply(Applied& applied);
     // Writes one row at once, if it holds a valid edit.
     void Commit(ParameterRow& row);
@@ -102,8 +102,8 @@ private:
 
     bool IsWritable(const ParameterRow& row) const;
     std::optional<CFdtVariant> WritableValue(ULONG id);
-    bool Write(ParameterRow& row, const CFdtVariant& value, Applied& applied);
-    // Throws E_FAIL once the user has been told of the values that were not written, with the labels given.
+    DtmAccess::WriteOutcome Write(ParameterRow& row, const CFdtVariant& value, Applied& applied);
+    // Throws E_FAIL once the user has been told of the values that were not written, after the sentences given.
     void WriteEdits(std::span<ParameterRow> rows, Applied& applied, std::vector<std::wstring> unwritten);
 
     std::vector<ParameterRow> m_rows;  // never resized, so a row outlasts any call

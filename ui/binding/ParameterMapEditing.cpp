@@ -8,16 +8,27 @@
 #include "support/VariantConversion.h"
 #include "ui/binding/DeviceTurn.h"
 #include "ui/binding/ParameterMap.h"
+#include "ui/binding/WriteTexts.h"
 
 namespace {
 
+using enum DtmAccess::WriteOutcome;
+
 constexpr long kCheckShownValue = 1;
 
-// Tells the user, and ends the apply.
-[[noreturn]] void FailUnwritten(const DtmAccess& dtm, std::span<const std::wstring> labels) {
+std::wstring NotWrittenText(const std::wstring& label) {
+    return FormatBSTR(L"The value of \"%s\" was not written.", label);
+}
+
+std::wstring UnwrittenText(const std::wstring& label, DtmAccess::WriteOutcome outcome) {
+    return outcome == Unanswered ? UnansweredWriteText(FormatBSTR(L"The value of \"%s\"", label))
+                                 : NotWrittenText(label);
+}
+
+// Tells the user, one sentence a value, and ends the apply.
+[[noreturn]] void FailUnwritten(const DtmAccess& dtm, std::span<const std::wstring> sentences) {
     std::wstring text;
-    for (const std::wstring& label : labels)
-        text += FormatBSTR(L"%sThe value of \"%s\" was not written.", text.empty() ? L"" : L"\r\n", label);
+    for (const std::wstring& sentence : sentences) text += (text.empty() ? L"" : L"\r\n") + sentence;
     dtm.ShowUserMessage(text, L"", MB_ICONERROR);
     Throw(E_FAIL);
 }
@@ -115,14 +126,21 @@ bool ParameterMap::StoreDeviceValue(ULONG id) {
     return value.has_value();
 }
 
-bool ParameterMap::Write(ParameterRow& row, const CFdtVariant& value, Applied& applied) {
+// An unanswered write keeps its edit: the device may or may not hold the value, and to write it again is how the user
+// learns which.
+DtmAccess::WriteOutcome ParameterMap::Write(ParameterRow& row, const CFdtVariant& value, Applied& applied) {
     const ULONG id = row.parameterId;
-    if (!IsWritable(row)) return false;
+    if (!IsWritable(row)) return Failed;
 
     const bool toDevice = m_dtm.IsDeviceParameter(id) && !m_mode.InDataSetView(row);
-    if (!(toDevice ? m_dtm.WriteDevice(id, value) : m_dtm.ValidateAndStore(id, value))) return false;
+    const auto outcome = toDevice                            ? m_dtm.WriteDeviceWithOutcome(id, value)
+                         : m_dtm.ValidateAndStore(id, value) ? Confirmed
+                                                             : Failed;
+    // The value that the DTM last read may no longer be the device's.
+    if (outcome == Unanswered) m_dtm.ForgetDeviceValue(id);
+    if (outcome != Confirmed) return outcome;
     (toDevice ? applied.toDevice : applied.toDataSet) = true;
-    if (!m_dtm) return true;  // terminated while the device was being asked
+    if (!m_dtm) return outcome;  // terminated while the device was being asked
 
     // What the user has typed during the wait is a new edit.
     if (const auto shown = ReadParameterDisplayByID(id); row.touched && !(shown && IsEqualVariant(*shown, value))) {
@@ -131,7 +149,7 @@ bool ParameterMap::Write(ParameterRow& row, const CFdtVariant& value, Applied& a
         row.ForgetEdit();
         ShowWithState(id, value, kEditMarks);
     }
-    return true;
+    return outcome;
 }
 
 // The values are all taken first: the user can type on during the writes, and half a number must not go out with them.
@@ -143,9 +161,11 @@ void ParameterMap::WriteEdits(std::span<ParameterRow> rows, Applied& applied, st
         if (row.HasEdit()) edits.emplace_back(row, row.Label(), WritableValue(row.parameterId));
 
     for (auto& [row, label, value] : edits) {
-        if (value && Attempt([&] { return Write(row, *value, applied) ? S_OK : E_FAIL; }) == S_OK) continue;
+        auto outcome = Failed;
+        if (value) Attempt([&] { outcome = Write(row, *value, applied); });
+        if (outcome == Confirmed) continue;
         row.lostEdit = false;
-        unwritten.push_back(label);
+        unwritten.push_back(UnwrittenText(label, outcome));
     }
     if (!unwritten.empty()) FailUnwritten(dtm, unwritten);
 }
@@ -158,7 +178,7 @@ void ParameterMap::Apply(Applied& applied) {
 
     std::vector<std::wstring> lost;
     for (ParameterRow& row : m_rows)
-        if (std::exchange(row.lostEdit, false)) lost.push_back(row.Label());
+        if (std::exchange(row.lostEdit, false)) lost.push_back(NotWrittenText(row.Label()));
     WriteEdits(m_rows, applied, std::move(lost));
 }
 

@@ -121,11 +121,12 @@ void ParameterMap::RefreshState(ULONG id) {
     const ULONG state = GetParameterState(id);
     if (!row.touched) return SetParameterStateByID(id, state);
 
-    // What the user has typed keeps its marks, and gives way to the real value once it can no longer be written.
+    // What the user has typed keeps its marks until the DTM closes the field. Then it is dropped, not kept as lost:
+    // Apply could never write it, and the field shows the DTM's value again.
     if ((state & PARSTATE_EDITABLE) && !(state & PARSTATE_HIDDEN))
         SetParameterStateByID(id, (state & ~kEditMarks) | (row.state & kEditMarks));
     else
-        ShowDtmValue(row);
+        Revert(row);
 }
 
 void ParameterMap::Revert(ParameterRow& row) {

@@ -99,10 +99,11 @@ void CqvFDT_BasePPFrameImpl::ReturnFocusToPage() const {
             SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_PAGE_CONTAINER, PPN_RESTORE_FOCUS), 0);
 }
 
+// A page that is clean again may have held the last edit that Apply could write.
 STDMETHODIMP CqvFDT_BasePPFrameImpl::OnStatusChange(DWORD flags) noexcept try {
-    if (!(flags & PROPPAGESTATUS_DIRTY)) return S_OK;
-    m_closing = false;
-    if (m_applyPages && Parameters().EditingEnabled()) EnableApply(true);
+    const bool dirty = flags & PROPPAGESTATUS_DIRTY;
+    if (dirty) m_closing = false;
+    EnableApply(dirty && m_applyPages && Parameters().EditingEnabled());
     return S_OK;
 }
 CATCH_AS_HRESULT
