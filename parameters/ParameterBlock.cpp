@@ -7,9 +7,11 @@ namespace {
 
 constexpr int kLegacyValues = 3;
 
-// What could be edited depended on who saved the data set, and must not bind whoever loads it; what is read from,
-// written to and transferred with the device is the positioner's.
-constexpr ULONG kDecidedByTheTable = PARAM_OFFLINE_WRITE | PARAM_DEVICE_READ | PARAM_DEVICE_WRITE | PARAM_TRANSFER;
+// What is read from, written to and transferred with the device is the positioner's. What may be edited and what
+// applies at present depended on the relations of whoever saved the data set, and must not bind whoever loads it: they
+// start as the table has them, and the relations are worked out again on the loaded values.
+constexpr ULONG kDecidedByTheTable =
+    PARAM_OFFLINE_WRITE | PARAM_INVALID | PARAM_DEVICE_READ | PARAM_DEVICE_WRITE | PARAM_TRANSFER;
 
 StoredParameter ReadRecord(IStream* stream, ParameterBlockFormat format) {
     StoredParameter record{};

@@ -27,5 +27,6 @@ using ParameterBlock = std::vector<StoredParameter>;
 ParameterBlock ReadParameterBlock(IStream* stream, ParameterBlockFormat format, const CParamCollection& parameters);
 void WriteParameterBlock(IStream* stream, const CParamCollection& parameters, ParameterBlockFormat format);
 
-// Ids that the collection does not know are dropped.
+// Ids that the collection does not know are dropped. What the DTM decides of a parameter comes from the table, and
+// its relations are then the caller's to work out.
 void MergeParameterBlock(const ParameterBlock& block, CParamCollection& parameters);

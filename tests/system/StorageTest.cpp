@@ -550,6 +550,128 @@ TEST_F(Storage, ImagesOfEarlierVersionsLoadAsTheyAlwaysDid) {
     }
 }
 
+// Each field of Control Parameters as the technician finds it: hidden, or its text and marker, and whether it can be
+// edited.
+std::vector<std::wstring> ControlParametersAsSeen(const PageUnderTest& page) {
+    std::vector<std::wstring> seen;
+    for (const int id : {IDC_ACTUAL_MODE, IDC_TOGGLE_MODE, IDC_DEADBAND, IDC_KF, IDC_KP, IDC_KI, IDC_KD, IDC_KP_FINE,
+                         IDC_KI_FINE, IDC_KD_FINE})
+        seen.push_back(!page.IsShown(id) ? L"hidden"
+                                         : page.Text(id) + page.Marker(id) + (page.IsEnabled(id) ? L" editable" : L""));
+    return seen;
+}
+
+// An image that says that KP does not apply at present hides it nowhere: no relation decides KP, and whether a value
+// applies is the DTM's to work out, not the file's.
+TEST_F(Storage, AnImageHidesNoValueThatApplies) {
+    dtm.SetValue(par::KP, 600L);
+    const Bytes image = dtm.Save();
+    DtmUnderTest plain;
+    plain.SetUpStored(image);
+    other.SetUpStored(
+        WithStoredFlags(image, [](ULONG id, ULONG flags) { return WithFlag(flags, PARAM_INVALID, id == par::KP); }));
+    {
+        const PageUnderTest page(other, CLSID_On_Parameters), reference(plain, CLSID_On_Parameters);
+        EXPECT_TRUE(page.IsShown(IDC_KP));  // with no text, as every value that has not been read
+        EXPECT_EQ(ControlParametersAsSeen(page), ControlParametersAsSeen(reference));
+    }
+
+    // The table makes KP neither an item nor an exported value, and a frame would see it so.
+    ThrowIfFailed(other.As<IqvFdtParameterInfo>()->SetInfo(Variant(ULONG{par::KP}), Variant(PARINFO_EXPORT_OPTIONS),
+                                                           Variant(static_cast<ULONG>(ItemAccess::Device) | 1)));
+    Bstr exported;
+    ASSERT_EQ(other.As<IDtmParameter>()->GetParameters(nullptr, exported.Receive()), S_OK);
+    EXPECT_EQ(GetXmlValueBSTROpt(LoadXmlString(exported.Text()),
+                                 L"//fdt:DtmVariable[@name = \"Parameter KP\"]/fdt:Value/fdt:Display/@string"),
+              L"600");
+    const std::wstring list = CreateGuidBSTR();
+    ASSERT_EQ(other.As<IDtmSingleDeviceDataAccess>()->ItemListRequest(Bstr(list)), S_OK);
+    EXPECT_THAT(SelectNodes(LoadXmlString(other.AwaitResponse("OnItemListResponse", list)), L"//DtmItemInfo"),
+                testing::SizeIs(1));
+    constexpr long kDeviceFunction = 5;
+    Bstr documentation;
+    ASSERT_EQ(other.As<IDtmDocumentation>()->GetDocumentation(Bstr(FunctionCallDocument(kDeviceFunction)),
+                                                              documentation.Receive()),
+              S_OK);
+    EXPECT_EQ(GetXmlValueBSTROpt(LoadXmlString(documentation.Text()),
+                                 L"//DocumentVariable[@fdt:name = \"Parameter KP (VT_UI2)\"]/@fdt:display"),
+              L"600");
+
+    for (DtmUnderTest* each : {&other, &plain}) {
+        each->channel->device.TakeOutOfService();
+        each->Connect();
+        ASSERT_TRUE(each->Upload());
+    }
+    EXPECT_EQ(other.Value(par::KP), "UI2 50");
+    const PageUnderTest page(other, CLSID_On_Parameters), reference(plain, CLSID_On_Parameters);
+    ASSERT_TRUE(Eventually([&] { return page.IsEnabled(IDC_KP) && reference.IsEnabled(IDC_KP); }));
+    EXPECT_EQ(ControlParametersAsSeen(page), ControlParametersAsSeen(reference));
+    other.TakeWrites();
+    page.Type(IDC_KP, L"77");
+    EXPECT_EQ(page->Apply(), S_OK);
+    EXPECT_THAT(other.TakeWrites(), testing::ElementsAre("write 550.1=004D"));
+}
+
+// Whatever the image says of what applies, what comes of a load is what the relations give on the loaded values, as
+// for an image that says what they give; whether the instance is set up after the load or runs already.
+TEST_F(Storage, WhatAppliesIsWorkedOutAfterEveryWayOfLoading) {
+    const auto bagOf = [](const Bytes& image) {
+        const auto bag = Create<PropertyBag>();
+        bag->properties[L"DTM_DATA"] = MakeByteArray(std::span(image).first(image.size() - 4));
+        return bag;
+    };
+    const auto withoutTrailer = [](const Bytes& image) {
+        return CreateMemoryStream(std::span(image).first(image.size() - 4));
+    };
+    const struct {
+        const char* name;
+        std::function<void(DtmUnderTest& copy, const Bytes& image)> load;
+    } ways[] = {
+        {"stream, then set-up", [](DtmUnderTest& copy, const Bytes& image) { copy.SetUpStored(image); }},
+        {"property bag, then set-up",
+         [&](DtmUnderTest& copy, const Bytes& image) {
+             ASSERT_EQ(copy.As<IPersistPropertyBag>()->Load(bagOf(image).Get(), nullptr), S_OK);
+             copy.SetEnvironment();
+             copy.Configure();
+         }},
+        {"stream, running",
+         [&](DtmUnderTest& copy, const Bytes& image) {
+             copy.SetUpNew();
+             ASSERT_EQ(copy.As<IqvFdtStorageState>()->LoadFromStream(withoutTrailer(image).Get()), S_OK);
+         }},
+        {"property bag, running",
+         [&](DtmUnderTest& copy, const Bytes& image) {
+             copy.SetUpNew();
+             ASSERT_EQ(copy.As<IqvFdtStorageState>()->LoadFromPropertyBag(bagOf(image).Get(), nullptr), S_OK);
+         }},
+    };
+    const auto doesNotApply = [](const Bytes& image) {
+        std::set<ULONG> ids;
+        for (const StoredRecord& stored : StoredRecords(image))
+            if (stored.flags & PARAM_INVALID) ids.insert(stored.id);
+        return ids;
+    };
+
+    for (const BlockMode mode : {BlockMode::OutOfService, BlockMode::Auto}) {
+        dtm.SetValue(par::TransducerActualMode, static_cast<BYTE>(mode));
+        const Bytes image = dtm.Save();
+        // The control mode is Position, since no image holds it.
+        std::set<ULONG> expected = {par::DiscreteWriteButton};
+        if (mode != BlockMode::OutOfService) expected.insert(par::ControlModeButton);
+        DtmUnderTest plain;
+        plain.SetUpStored(image);
+        ASSERT_EQ(doesNotApply(plain.Save()), expected);
+
+        const Bytes contrary = WithStoredFlags(image, [](ULONG, ULONG flags) { return flags ^ PARAM_INVALID; });
+        for (const auto& [name, load] : ways) {
+            SCOPED_TRACE(testing::Message() << name << ", mode " << int(mode));
+            DtmUnderTest copy;
+            load(copy, contrary);
+            EXPECT_EQ(doesNotApply(copy.Save()), expected);
+        }
+    }
+}
+
 TEST_F(Storage, AnImageKeepsItsEmptyAndItsMissingTextsApart) {
     const Variant missing = static_cast<const wchar_t*>(nullptr);
     const Bytes stored = dtm.Save();
