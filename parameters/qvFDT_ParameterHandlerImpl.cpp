@@ -238,8 +238,9 @@ CATCH_AS_HRESULT
 // otherwise. The relations are worked out on the loaded values as at set-up: by the configuration that follows a
 // load, or here in an instance that is configured already.
 void CqvFDT_ParameterHandlerImpl::ApplyParameterBlock(const ParameterBlock& block) {
-    MergeParameterBlock(block, m_parameters);
-    if (StateOfTheDtm() >= dsCONFIGURED) {
+    const bool configured = StateOfTheDtm() >= dsCONFIGURED;
+    MergeParameterBlock(block, m_parameters, configured ? SetUpFlags::OfTheInstance : SetUpFlags::FromTheTable);
+    if (configured) {
         const HandlerBracket modification(*this);
         Attempt([this] { RecalculateRelations(ValueSource::DataSet); });
     }

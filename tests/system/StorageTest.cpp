@@ -173,6 +173,16 @@ Bytes WithStoredFlags(const Bytes& bytes, const std::function<ULONG(ULONG id, UL
     return image.Assembled();
 }
 
+// The image as a frame's property bag holds it, and as the DTM's storage reads it from a stream: without the trailer.
+std::span<const BYTE> WithoutTrailer(const Bytes& image) {
+    return std::span(image).first(image.size() - sizeof(ULONG));
+}
+Object<PropertyBag> BagHolding(const Bytes& image) {
+    const auto bag = Create<PropertyBag>();
+    bag->properties[L"DTM_DATA"] = MakeByteArray(WithoutTrailer(image));
+    return bag;
+}
+
 HRESULT LoadInto(const DtmUnderTest& dtm, std::span<const BYTE> image) {
     return dtm.As<IPersistStreamInit>()->Load(CreateMemoryStream(image).Get());
 }
@@ -615,34 +625,27 @@ TEST_F(Storage, AnImageHidesNoValueThatApplies) {
 // Whatever the image says of what applies, what comes of a load is what the relations give on the loaded values, as
 // for an image that says what they give; whether the instance is set up after the load or runs already.
 TEST_F(Storage, WhatAppliesIsWorkedOutAfterEveryWayOfLoading) {
-    const auto bagOf = [](const Bytes& image) {
-        const auto bag = Create<PropertyBag>();
-        bag->properties[L"DTM_DATA"] = MakeByteArray(std::span(image).first(image.size() - 4));
-        return bag;
-    };
-    const auto withoutTrailer = [](const Bytes& image) {
-        return CreateMemoryStream(std::span(image).first(image.size() - 4));
-    };
     const struct {
         const char* name;
         std::function<void(DtmUnderTest& copy, const Bytes& image)> load;
     } ways[] = {
         {"stream, then set-up", [](DtmUnderTest& copy, const Bytes& image) { copy.SetUpStored(image); }},
         {"property bag, then set-up",
-         [&](DtmUnderTest& copy, const Bytes& image) {
-             ASSERT_EQ(copy.As<IPersistPropertyBag>()->Load(bagOf(image).Get(), nullptr), S_OK);
+         [](DtmUnderTest& copy, const Bytes& image) {
+             ASSERT_EQ(copy.As<IPersistPropertyBag>()->Load(BagHolding(image).Get(), nullptr), S_OK);
              copy.SetEnvironment();
              copy.Configure();
          }},
         {"stream, running",
-         [&](DtmUnderTest& copy, const Bytes& image) {
+         [](DtmUnderTest& copy, const Bytes& image) {
              copy.SetUpNew();
-             ASSERT_EQ(copy.As<IqvFdtStorageState>()->LoadFromStream(withoutTrailer(image).Get()), S_OK);
+             ASSERT_EQ(copy.As<IqvFdtStorageState>()->LoadFromStream(CreateMemoryStream(WithoutTrailer(image)).Get()),
+                       S_OK);
          }},
         {"property bag, running",
-         [&](DtmUnderTest& copy, const Bytes& image) {
+         [](DtmUnderTest& copy, const Bytes& image) {
              copy.SetUpNew();
-             ASSERT_EQ(copy.As<IqvFdtStorageState>()->LoadFromPropertyBag(bagOf(image).Get(), nullptr), S_OK);
+             ASSERT_EQ(copy.As<IqvFdtStorageState>()->LoadFromPropertyBag(BagHolding(image).Get(), nullptr), S_OK);
          }},
     };
     const auto doesNotApply = [](const Bytes& image) {
@@ -670,6 +673,26 @@ TEST_F(Storage, WhatAppliesIsWorkedOutAfterEveryWayOfLoading) {
             EXPECT_EQ(doesNotApply(copy.Save()), expected);
         }
     }
+}
+
+// What the set-up of a running instance let its user edit stays so through a load, whoever saved the image.
+TEST_F(Storage, ALoadLeavesARunningInstanceWhatItsUserMayEdit) {
+    const Bytes image = dtm.Save();
+    DtmUnderTest observer({.userLevel = L"observer"});
+    observer.SetUpNew();
+    const auto tagIsEditable = [&] {
+        Variant flags;
+        ThrowIfFailed(observer.As<IqvFdtParameterInfo>()->GetInfo(Variant(ULONG{par::Tag}), Variant(PARINFO_FLAGS),
+                                                                  flags.Receive()));
+        return (flags.ulVal & PARAM_OFFLINE_WRITE) != 0;
+    };
+    ASSERT_FALSE(tagIsEditable());
+
+    const auto storage = observer.As<IqvFdtStorageState>();
+    ASSERT_EQ(storage->LoadFromStream(CreateMemoryStream(WithoutTrailer(image)).Get()), S_OK);
+    EXPECT_FALSE(tagIsEditable());
+    ASSERT_EQ(storage->LoadFromPropertyBag(BagHolding(image).Get(), nullptr), S_OK);
+    EXPECT_FALSE(tagIsEditable());
 }
 
 TEST_F(Storage, AnImageKeepsItsEmptyAndItsMissingTextsApart) {
