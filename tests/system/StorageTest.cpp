@@ -497,8 +497,10 @@ TEST_F(Storage, AnImageMakesNoParameterWritableToTheDevice) {
 }
 
 // Every image that this DTM has saved holds the table's flags, so what it says of each value and of the device comes
-// back as it was. What the loading instance decides anew stays out: editability, the change marks (which versions
-// before the present writer stored), whether the device has been read, the cyclic lists, and the range flag.
+// back as it was. So does what applies at present, which the loading instance works out anew: the relations give it
+// what they gave the instance that saved it. What the loading instance decides anew otherwise stays out: editability,
+// the change marks (which versions before the present writer stored), whether the device has been read, the cyclic
+// lists, and the range flag.
 TEST_F(Storage, ImagesOfEarlierVersionsLoadAsTheyAlwaysDid) {
     constexpr ULONG kDecidedAnew =
         PARAM_OFFLINE_WRITE | PARAM_CHANGED | PARAM_DEVICE_ERROR | PARAM_CYCLIC | PARAM_RANGE_ERROR;
