@@ -62,7 +62,8 @@ protected:
 
 // GoogleTest's report is printed and the exit code is 0: only the last line tells, which the program must print once
 // its apartment is closed. The exit comes while the apartment closes, from the final release of an object that only
-// the apartment still holds: a stub that a marshalling for any number of proxies left behind.
+// the apartment still holds: a stub that a marshalling for any number of proxies left behind. (A data object left on
+// the clipboard would not do: under Wine its final release does not come in OleUninitialize.)
 TEST(PassRuleGuard, AnExitWithZeroWhileTheApartmentClosesIsAFailure) {
     ComPtr<IStream> stream;
     ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &stream), S_OK);
