@@ -7,9 +7,11 @@ namespace {
 
 constexpr int kLegacyValues = 3;
 
-// What could be edited depended on who saved the data set, and must not bind whoever loads it; what is read from,
-// written to and transferred with the device is the positioner's.
-constexpr ULONG kDecidedByTheTable = PARAM_OFFLINE_WRITE | PARAM_DEVICE_READ | PARAM_DEVICE_WRITE | PARAM_TRANSFER;
+// What is read from, written to and transferred with the device is the positioner's.
+constexpr ULONG kDecidedByTheTable = PARAM_DEVICE_READ | PARAM_DEVICE_WRITE | PARAM_TRANSFER;
+// What may be edited and what applies at present depended on the user and the relations of whoever saved the data set,
+// and must not bind whoever loads it.
+constexpr ULONG kDecidedBySetUp = PARAM_OFFLINE_WRITE | PARAM_INVALID;
 
 StoredParameter ReadRecord(IStream* stream, ParameterBlockFormat format) {
     StoredParameter record{};
@@ -54,7 +56,7 @@ void WriteParameterBlock(IStream* stream, const CParamCollection& parameters, Pa
     for (const ParameterId id : ids) WriteRecord(stream, parameters.GetResolvedInfo(id), format);
 }
 
-void MergeParameterBlock(const ParameterBlock& block, CParamCollection& parameters) {
+void MergeParameterBlock(const ParameterBlock& block, CParamCollection& parameters, SetUpFlags setUp) {
     for (const StoredParameter& stored : block) {
         if (!parameters.Contains(stored.id)) continue;
         ParInfo& record = parameters.Referent(stored.id);
@@ -62,6 +64,8 @@ void MergeParameterBlock(const ParameterBlock& block, CParamCollection& paramete
         // The image keeps the state of the value; what the parameter may be is no file's to decide, and the cyclic
         // lists are this instance's own.
         ULONG flags = WithFlags(stored.flags, kDecidedByTheTable, record.m_lRegisteredFlags);
+        flags = WithFlags(flags, kDecidedBySetUp,
+                          setUp == SetUpFlags::FromTheTable ? record.m_lRegisteredFlags : record.m_lFlags);
         flags = WithFlags(flags, PARAM_CYCLIC, record.m_lFlags);
         // Older data sets hold it, and the first change document of this instance would undo the edits of others.
         record.m_lFlags = WithFlag(flags, PARAM_CHANGED, false);

@@ -27,5 +27,10 @@ using ParameterBlock = std::vector<StoredParameter>;
 ParameterBlock ReadParameterBlock(IStream* stream, ParameterBlockFormat format, const CParamCollection& parameters);
 void WriteParameterBlock(IStream* stream, const CParamCollection& parameters, ParameterBlockFormat format);
 
+// Where a loaded parameter's editability and validity come from, until the caller works its relations out on the
+// loaded values: the table for an instance that the set-up is still to decide for, and the instance's own where the
+// set-up has decided them already, for its user among others.
+enum class SetUpFlags { FromTheTable, OfTheInstance };
+
 // Ids that the collection does not know are dropped.
-void MergeParameterBlock(const ParameterBlock& block, CParamCollection& parameters);
+void MergeParameterBlock(const ParameterBlock& block, CParamCollection& parameters, SetUpFlags setUp);

@@ -40,10 +40,14 @@ ParameterId CqvFDT_ParameterHandlerImpl::IdOf(const VARIANT& id) {
     return number;
 }
 
-bool CqvFDT_ParameterHandlerImpl::DeviceIsOnline() const {
+long CqvFDT_ParameterHandlerImpl::StateOfTheDtm() const {
     long state = dsCONSTRUCTING;
     if (const auto dtm = Self<IqvFdtBaseDTM>()) ThrowIfFailed(dtm->GetDtmState(&state));
-    return state == dsONLINE;
+    return state;
+}
+
+bool CqvFDT_ParameterHandlerImpl::DeviceIsOnline() const {
+    return StateOfTheDtm() == dsONLINE;
 }
 
 HRESULT CqvFDT_ParameterHandlerImpl::RaiseEvent(DtmEvent event, const CFdtVariant& data) const {
@@ -231,9 +235,15 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::LoadParameters(IUnknown* stream, VARIA
 CATCH_AS_HRESULT
 
 // The range flag of a stored value is judged as an imported one's is: whoever wrote the image may have judged
-// otherwise.
+// otherwise. The relations are worked out on the loaded values as at set-up: by the configuration that follows a
+// load, or here in an instance that is configured already.
 void CqvFDT_ParameterHandlerImpl::ApplyParameterBlock(const ParameterBlock& block) {
-    MergeParameterBlock(block, m_parameters);
+    const bool configured = StateOfTheDtm() >= dsCONFIGURED;
+    MergeParameterBlock(block, m_parameters, configured ? SetUpFlags::OfTheInstance : SetUpFlags::FromTheTable);
+    if (configured) {
+        const HandlerBracket modification(*this);
+        Attempt([this] { RecalculateRelations(ValueSource::DataSet); });
+    }
     for (const StoredParameter& stored : block)
         if (HasParameter(stored.id)) RevalidateParameter(stored.id);
 }

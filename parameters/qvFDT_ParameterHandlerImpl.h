@@ -148,6 +148,7 @@ protected:
     CqvFDT_ParameterHandlerImpl();
     ~CqvFDT_ParameterHandlerImpl() = default;
 
+    long StateOfTheDtm() const;
     bool DeviceIsOnline() const;
     // Every update and relation of the parameter has its turn; the last failure is the result.
     HRESULT EvaluateExpression(ParameterId id, ValueSource changed);

@@ -3,9 +3,12 @@
 // one passed only when the harness has judged it failed, and the suite fails as soon as the rule lets one through.
 
 #include <gtest/gtest.h>
+#include <ole2.h>
 
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform/ComObject.h"
 
 namespace {
 
@@ -41,6 +44,32 @@ TEST(PassRuleGuard, AnExitWithZeroBeforeTheLastLineIsAFailure) {
 TEST(PassRuleGuard, AStackOverflowAfterAFailedExpectationIsAFailure) {
     EXPECT_EQ(1 + 1, 3);
     std::printf("%u\n", Descend(1));
+}
+
+// Exits with 0 in its final release.
+class ExitingObject : public ComObject, public IPersist {
+public:
+    using Interfaces = InterfaceTable<IPersist>;
+
+    STDMETHODIMP GetClassID(CLSID*) noexcept override { return E_NOTIMPL; }
+
+protected:
+    void FinalRelease() noexcept override {
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+};
+
+// GoogleTest's report is printed and the exit code is 0: only the last line tells, which the program must print once
+// its apartment is closed. The exit comes while the apartment closes, from the final release of an object that only
+// the apartment still holds: a stub that a marshalling for any number of proxies left behind. (A data object left on
+// the clipboard would not do: under Wine its final release does not come in OleUninitialize.)
+TEST(PassRuleGuard, AnExitWithZeroWhileTheApartmentClosesIsAFailure) {
+    ComPtr<IStream> stream;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &stream), S_OK);
+    ASSERT_EQ(CoMarshalInterface(stream.Get(), IID_IPersist, Create<ExitingObject>().Get(), MSHCTX_INPROC, nullptr,
+                                 MSHLFLAGS_TABLESTRONG),
+              S_OK);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "parameters/PositionerValues.h"
 #include "parameters/VarTypeText.h"
 #include "support/StreamRecords.h"
 #include "support/xml/XmlQuery.h"
@@ -116,7 +117,9 @@ protected:
 TEST_F(StoredParameters, ComeBackWholeOrNotAtAll) {
     source->StoreValue(par::Tag, L"valve");
     source->SetInfo(CFdtVariant(par::KP), CFdtVariant(L"Offset"), CFdtVariant(0.5));
-    // The range flags as the DTM's configuration, which comes before any save, leaves them; a load judges them anew.
+    // The relations and range flags as the DTM's configuration, which comes before any save, leaves them; a load works
+    // them out anew.
+    source->RecalculateRelations(ValueSource::DataSet);
     for (const ParameterId id : source->ParameterIds()) source->RevalidateParameter(id);
     const std::vector<BYTE> block = Saved(*source.Get());
     EXPECT_THAT(std::vector(block.begin(), block.begin() + 6), ElementsAre(3, 0, 0x23, 0, 0, 0));
@@ -127,15 +130,22 @@ TEST_F(StoredParameters, ComeBackWholeOrNotAtAll) {
     EXPECT_EQ(Saved(*dtm.Get()), block);
 }
 
-TEST_F(StoredParameters, TakeTheirEditabilityFromTheTableAndHaveNoDeviceValueYet) {
+// Whoever saved them decided nothing of what may be edited here: an instance that is still to be set up takes it from
+// the table, and one that has been set up keeps what it decided, for its user among others.
+TEST_F(StoredParameters, TakeTheirEditabilityFromTheTableOrTheInstanceAndHaveNoDeviceValueYet) {
     source->SetFlag(par::Tag, PARAM_OFFLINE_WRITE, false);
     source->SetFlag(par::TestWord, PARAM_OFFLINE_WRITE, true);
     source->SetFlag(par::KP, PARAM_DEVICE_ERROR, false);
-    dtm->SetFlag(par::Tag, PARAM_OFFLINE_WRITE, false);
-    ASSERT_EQ(Load(Saved(*source.Get())), S_OK);
-    EXPECT_TRUE(Editable(par::Tag));
-    EXPECT_FALSE(Editable(par::TestWord));
-    EXPECT_TRUE(Has(par::KP, PARAM_DEVICE_ERROR));
+    for (const long state : {dsLOADED, dsCONFIGURED}) {
+        SCOPED_TRACE(testing::Message() << "state " << state);
+        dtm = Create<ObservedDtm>();
+        dtm->state = state;
+        dtm->SetFlag(par::Tag, PARAM_OFFLINE_WRITE, false);
+        ASSERT_EQ(Load(Saved(*source.Get())), S_OK);
+        EXPECT_EQ(Editable(par::Tag), state == dsLOADED);
+        EXPECT_FALSE(Editable(par::TestWord));
+        EXPECT_TRUE(Has(par::KP, PARAM_DEVICE_ERROR));
+    }
 }
 
 // Whoever saved them decided neither what this DTM may do with the device nor what its cyclic lists hold. What the
@@ -156,6 +166,39 @@ TEST_F(StoredParameters, TakeWhatTheDeviceAllowsFromTheTableAndTheirCyclicListsF
     EXPECT_FALSE(Has(par::Deadzone, PARAM_CYCLIC));
     EXPECT_TRUE(Has(par::KI, PARAM_CYCLIC));
     EXPECT_TRUE(Has(par::KP, PARAM_VALUE_PENDING));
+}
+
+// Whether a parameter applies at present is no image's to say: it is the table's, and then that of the relations on
+// the loaded values, which the set-up works out, or an instance that is set up already at once.
+TEST_F(StoredParameters, ApplyAsTheTableAndTheRelationsOnTheLoadedValuesSay) {
+    const auto table = Create<ModelDtm>();
+    for (const ParameterId id : source->ParameterIds())
+        source->SetFlag(id, PARAM_INVALID, !(table->GetFlags(id) & PARAM_INVALID));
+    const struct {
+        BlockMode mode;       // stored
+        ControlMode control;  // the loading instance's own, since no image holds it
+    } cases[] = {{BlockMode::OutOfService, ControlMode::Position},
+                 {BlockMode::OutOfService, ControlMode::Discrete},
+                 {BlockMode::Auto, ControlMode::Position},
+                 {BlockMode::Auto, ControlMode::Discrete}};
+    for (const long state : {dsLOADED, dsCONFIGURED})
+        for (const auto& [mode, control] : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "state " << state << ", mode " << int(mode) << ", control mode " << int(control));
+            source->SetMember(par::TransducerActualMode, PARINFO_VALUE, mode);
+            dtm = Create<ObservedDtm>();
+            dtm->state = state;
+            dtm->SetMember(par::ControlMode, PARINFO_VALUE, control);
+            ASSERT_EQ(Load(Saved(*source.Get())), S_OK);
+
+            const bool worked = state == dsCONFIGURED;
+            for (const ParameterId id : dtm->ParameterIds()) {
+                bool invalid = table->GetFlags(id) & PARAM_INVALID;
+                if (worked && id == par::ControlModeButton) invalid = mode != BlockMode::OutOfService;
+                if (worked && id == par::DiscreteWriteButton) invalid = control == ControlMode::Position;
+                EXPECT_EQ(Has(id, PARAM_INVALID), invalid) << id;
+            }
+        }
 }
 
 TEST_F(StoredParameters, LegacyValuesAndUnknownIdsAreSkipped) {

@@ -173,6 +173,16 @@ Bytes WithStoredFlags(const Bytes& bytes, const std::function<ULONG(ULONG id, UL
     return image.Assembled();
 }
 
+// The image as a frame's property bag holds it, and as the DTM's storage reads it from a stream: without the trailer.
+std::span<const BYTE> WithoutTrailer(const Bytes& image) {
+    return std::span(image).first(image.size() - sizeof(ULONG));
+}
+Object<PropertyBag> BagHolding(const Bytes& image) {
+    const auto bag = Create<PropertyBag>();
+    bag->properties[L"DTM_DATA"] = MakeByteArray(WithoutTrailer(image));
+    return bag;
+}
+
 HRESULT LoadInto(const DtmUnderTest& dtm, std::span<const BYTE> image) {
     return dtm.As<IPersistStreamInit>()->Load(CreateMemoryStream(image).Get());
 }
@@ -487,8 +497,10 @@ TEST_F(Storage, AnImageMakesNoParameterWritableToTheDevice) {
 }
 
 // Every image that this DTM has saved holds the table's flags, so what it says of each value and of the device comes
-// back as it was. What the loading instance decides anew stays out: editability, the change marks (which versions
-// before the present writer stored), whether the device has been read, the cyclic lists, and the range flag.
+// back as it was. So does what applies at present, which the loading instance works out anew: the relations give it
+// what they gave the instance that saved it. What the loading instance decides anew otherwise stays out: editability,
+// the change marks (which versions before the present writer stored), whether the device has been read, the cyclic
+// lists, and the range flag.
 TEST_F(Storage, ImagesOfEarlierVersionsLoadAsTheyAlwaysDid) {
     constexpr ULONG kDecidedAnew =
         PARAM_OFFLINE_WRITE | PARAM_CHANGED | PARAM_DEVICE_ERROR | PARAM_CYCLIC | PARAM_RANGE_ERROR;
@@ -548,6 +560,141 @@ TEST_F(Storage, ImagesOfEarlierVersionsLoadAsTheyAlwaysDid) {
             EXPECT_FALSE(loaded[i].flags & PARAM_CYCLIC) << number << " " << stored[i].id;
         }
     }
+}
+
+// Each field of Control Parameters as the technician finds it: hidden, or its text and marker, and whether it can be
+// edited.
+std::vector<std::wstring> ControlParametersAsSeen(const PageUnderTest& page) {
+    std::vector<std::wstring> seen;
+    for (const int id : {IDC_ACTUAL_MODE, IDC_TOGGLE_MODE, IDC_DEADBAND, IDC_KF, IDC_KP, IDC_KI, IDC_KD, IDC_KP_FINE,
+                         IDC_KI_FINE, IDC_KD_FINE})
+        seen.push_back(!page.IsShown(id) ? L"hidden"
+                                         : page.Text(id) + page.Marker(id) + (page.IsEnabled(id) ? L" editable" : L""));
+    return seen;
+}
+
+// An image that says that KP does not apply at present hides it nowhere: no relation decides KP, and whether a value
+// applies is the DTM's to work out, not the file's.
+TEST_F(Storage, AnImageHidesNoValueThatApplies) {
+    dtm.SetValue(par::KP, 600L);
+    const Bytes image = dtm.Save();
+    DtmUnderTest plain;
+    plain.SetUpStored(image);
+    other.SetUpStored(
+        WithStoredFlags(image, [](ULONG id, ULONG flags) { return WithFlag(flags, PARAM_INVALID, id == par::KP); }));
+    {
+        const PageUnderTest page(other, CLSID_On_Parameters), reference(plain, CLSID_On_Parameters);
+        EXPECT_TRUE(page.IsShown(IDC_KP));  // with no text, as every value that has not been read
+        EXPECT_EQ(ControlParametersAsSeen(page), ControlParametersAsSeen(reference));
+    }
+
+    // The table makes KP neither an item nor an exported value, and a frame would see it so.
+    ThrowIfFailed(other.As<IqvFdtParameterInfo>()->SetInfo(Variant(ULONG{par::KP}), Variant(PARINFO_EXPORT_OPTIONS),
+                                                           Variant(static_cast<ULONG>(ItemAccess::Device) | 1)));
+    Bstr exported;
+    ASSERT_EQ(other.As<IDtmParameter>()->GetParameters(nullptr, exported.Receive()), S_OK);
+    EXPECT_EQ(GetXmlValueBSTROpt(LoadXmlString(exported.Text()),
+                                 L"//fdt:DtmVariable[@name = \"Parameter KP\"]/fdt:Value/fdt:Display/@string"),
+              L"600");
+    const std::wstring list = CreateGuidBSTR();
+    ASSERT_EQ(other.As<IDtmSingleDeviceDataAccess>()->ItemListRequest(Bstr(list)), S_OK);
+    EXPECT_THAT(SelectNodes(LoadXmlString(other.AwaitResponse("OnItemListResponse", list)), L"//DtmItemInfo"),
+                testing::SizeIs(1));
+    constexpr long kDeviceFunction = 5;
+    Bstr documentation;
+    ASSERT_EQ(other.As<IDtmDocumentation>()->GetDocumentation(Bstr(FunctionCallDocument(kDeviceFunction)),
+                                                              documentation.Receive()),
+              S_OK);
+    EXPECT_EQ(GetXmlValueBSTROpt(LoadXmlString(documentation.Text()),
+                                 L"//DocumentVariable[@fdt:name = \"Parameter KP (VT_UI2)\"]/@fdt:display"),
+              L"600");
+
+    for (DtmUnderTest* each : {&other, &plain}) {
+        each->channel->device.TakeOutOfService();
+        each->Connect();
+        ASSERT_TRUE(each->Upload());
+    }
+    EXPECT_EQ(other.Value(par::KP), "UI2 50");
+    const PageUnderTest page(other, CLSID_On_Parameters), reference(plain, CLSID_On_Parameters);
+    ASSERT_TRUE(Eventually([&] { return page.IsEnabled(IDC_KP) && reference.IsEnabled(IDC_KP); }));
+    EXPECT_EQ(ControlParametersAsSeen(page), ControlParametersAsSeen(reference));
+    other.TakeWrites();
+    page.Type(IDC_KP, L"77");
+    EXPECT_EQ(page->Apply(), S_OK);
+    EXPECT_THAT(other.TakeWrites(), testing::ElementsAre("write 550.1=004D"));
+}
+
+// Whatever the image says of what applies, what comes of a load is what the relations give on the loaded values, as
+// for an image that says what they give; whether the instance is set up after the load or runs already.
+TEST_F(Storage, WhatAppliesIsWorkedOutAfterEveryWayOfLoading) {
+    const struct {
+        const char* name;
+        std::function<void(DtmUnderTest& copy, const Bytes& image)> load;
+    } ways[] = {
+        {"stream, then set-up", [](DtmUnderTest& copy, const Bytes& image) { copy.SetUpStored(image); }},
+        {"property bag, then set-up",
+         [](DtmUnderTest& copy, const Bytes& image) {
+             ASSERT_EQ(copy.As<IPersistPropertyBag>()->Load(BagHolding(image).Get(), nullptr), S_OK);
+             copy.SetEnvironment();
+             copy.Configure();
+         }},
+        {"stream, running",
+         [](DtmUnderTest& copy, const Bytes& image) {
+             copy.SetUpNew();
+             ASSERT_EQ(copy.As<IqvFdtStorageState>()->LoadFromStream(CreateMemoryStream(WithoutTrailer(image)).Get()),
+                       S_OK);
+         }},
+        {"property bag, running",
+         [](DtmUnderTest& copy, const Bytes& image) {
+             copy.SetUpNew();
+             ASSERT_EQ(copy.As<IqvFdtStorageState>()->LoadFromPropertyBag(BagHolding(image).Get(), nullptr), S_OK);
+         }},
+    };
+    const auto doesNotApply = [](const Bytes& image) {
+        std::set<ULONG> ids;
+        for (const StoredRecord& stored : StoredRecords(image))
+            if (stored.flags & PARAM_INVALID) ids.insert(stored.id);
+        return ids;
+    };
+
+    for (const BlockMode mode : {BlockMode::OutOfService, BlockMode::Auto}) {
+        dtm.SetValue(par::TransducerActualMode, static_cast<BYTE>(mode));
+        const Bytes image = dtm.Save();
+        // The control mode is Position, since no image holds it.
+        std::set<ULONG> expected = {par::DiscreteWriteButton};
+        if (mode != BlockMode::OutOfService) expected.insert(par::ControlModeButton);
+        DtmUnderTest plain;
+        plain.SetUpStored(image);
+        ASSERT_EQ(doesNotApply(plain.Save()), expected);
+
+        const Bytes contrary = WithStoredFlags(image, [](ULONG, ULONG flags) { return flags ^ PARAM_INVALID; });
+        for (const auto& [name, load] : ways) {
+            SCOPED_TRACE(testing::Message() << name << ", mode " << int(mode));
+            DtmUnderTest copy;
+            load(copy, contrary);
+            EXPECT_EQ(doesNotApply(copy.Save()), expected);
+        }
+    }
+}
+
+// What the set-up of a running instance let its user edit stays so through a load, whoever saved the image.
+TEST_F(Storage, ALoadLeavesARunningInstanceWhatItsUserMayEdit) {
+    const Bytes image = dtm.Save();
+    DtmUnderTest observer({.userLevel = L"observer"});
+    observer.SetUpNew();
+    const auto tagIsEditable = [&] {
+        Variant flags;
+        ThrowIfFailed(observer.As<IqvFdtParameterInfo>()->GetInfo(Variant(ULONG{par::Tag}), Variant(PARINFO_FLAGS),
+                                                                  flags.Receive()));
+        return (flags.ulVal & PARAM_OFFLINE_WRITE) != 0;
+    };
+    ASSERT_FALSE(tagIsEditable());
+
+    const auto storage = observer.As<IqvFdtStorageState>();
+    ASSERT_EQ(storage->LoadFromStream(CreateMemoryStream(WithoutTrailer(image)).Get()), S_OK);
+    EXPECT_FALSE(tagIsEditable());
+    ASSERT_EQ(storage->LoadFromPropertyBag(BagHolding(image).Get(), nullptr), S_OK);
+    EXPECT_FALSE(tagIsEditable());
 }
 
 TEST_F(Storage, AnImageKeepsItsEmptyAndItsMissingTextsApart) {
