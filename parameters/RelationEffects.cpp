@@ -52,11 +52,11 @@ void CqvFDT_ParameterHandlerImpl::ApplyRelation(const Relation& relation) {
             if (VARIANT_BOOL sent; !m_recalculating) ThrowIfFailed(ReadDeviceParameter(CFdtVariant(target), &sent));
             break;
         case RELATION_VALIDITY:
-            if (const auto valid = IsParameterValid(relation))
+            if (const auto valid = IsParameterValid(relation); valid && MayApply(*valid))
                 Attempt([&] { ApplyFlagRelation(target, PARAM_INVALID, !*valid); });
             break;
         case RELATION_EDITABLE:
-            if (const auto editable = GetParameterEditable(relation))
+            if (const auto editable = GetParameterEditable(relation); editable && MayApply(*editable))
                 ApplyFlagRelation(target, PARAM_OFFLINE_WRITE, *editable);
             break;
         case RELATION_ENUMERATION: ApplyEnumerationRelation(relation); break;
@@ -93,7 +93,7 @@ void CqvFDT_ParameterHandlerImpl::ApplyValueRelation(const Relation& relation) {
         // Also without a value: in a recalculation the bracket gives the later sources a fresh turn at their targets,
         // which is how the gates of the valve outputs get the last word.
         const RelationEngine::UpdateBracket update(m_relations);
-        if (!value.IsEmpty()) StoreValue(target, value);
+        if (!value.IsEmpty() && !m_rethinking) StoreValue(target, value);
     }
     if (value.IsEmpty()) value = relation.changed == ValueSource::Device ? GetDeviceValue(target) : GetValue(target);
     RevalidateParameter(target);
