@@ -93,7 +93,7 @@ void CqvFDT_ParameterHandlerImpl::ApplyValueRelation(const Relation& relation) {
         // Also without a value: in a recalculation the bracket gives the later sources a fresh turn at their targets,
         // which is how the gates of the valve outputs get the last word.
         const RelationEngine::UpdateBracket update(m_relations);
-        if (!value.IsEmpty() && !m_rethinking) StoreValue(target, value);
+        if (!value.IsEmpty()) StoreValue(target, value);
     }
     if (value.IsEmpty()) value = relation.changed == ValueSource::Device ? GetDeviceValue(target) : GetValue(target);
     RevalidateParameter(target);
