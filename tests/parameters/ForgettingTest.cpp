@@ -168,7 +168,8 @@ TEST_F(Forgotten, ALockStaysOnUntilTheDeviceTellsThatItIsOff) {
     Read(kLock, WriteLock::Locked);
     ASSERT_FALSE(Editable(par::KP));
 
-    for (const ParameterId forgotten : kLock.ids) {
+    // The trigger last, so that the lock then read again finds its mirror without a device value.
+    for (const ParameterId forgotten : {par::WriteLock, par::WriteLockCommand, par::WriteLockTrigger}) {
         SCOPED_TRACE(forgotten);
         Read(kLock, WriteLock::Locked);
         dtm->SetInfo(CFdtVariant(forgotten), CFdtVariant(PARINFO_DEVICE_VALUE), CFdtVariant());

@@ -175,6 +175,9 @@ TEST_P(AForgottenValue, OpensNothingThatItKeptClosedAndChangesNothingStored) {
             break;
     }
 
+    // No later value opens it either, such as the actual mode's, which decides the same as the lock. No page reads it
+    // again by itself.
+    if (dtm.Online()) dtm.ReadFromDevice(par::TransducerActualMode);
     const Seen after = SeeAll();
     EXPECT_THAT(Opened(before, after), ElementsAreArray(row.openedByTheWrite));
     EXPECT_THAT(Stored(after.held, row.storedByItsReads),
@@ -212,6 +215,19 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"InDiscreteControl_Reset", kDiscreteOutOfService, Way::Reset},
         Row{"LockedOutOfService_ResetWhoseLinkDrops", kLockedOutOfService, Way::ResetWhoseLinkDrops}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// What a mode that a time-out forgets allowed is offered no more: no page shows a mode, and none offers what only out
+// of service allows.
+TEST_F(ForgottenValues, AModeThatATimeOutForgetsLeavesNothingOfferedThatItAllowed) {
+    ConnectOutOfService();
+    const ModePages pages(dtm);
+    ASSERT_TRUE(Eventually([&] { return pages.Seen() == ModePages::Agreeing(L"OOS"); }));
+
+    TimeOut("read 417.2", par::TransducerActualMode);
+
+    EXPECT_EQ(pages.Seen(), ModePages::kUnread);
+    dtm.channel->faultOf = nullptr;
+}
 
 // The analog block's new mode shuts the output that its gate had opened, and a forgetting of anything, here the
 // transducer block's mode, lets the gate open it again no more than the mode does.
