@@ -79,7 +79,7 @@ bool PositionerParameterHandler::MayConfigure() const {
 // pages open on a device whose lock is not read. Offline the data set stands in for the device.
 WriteLock PositionerParameterHandler::Lock() const {
     if (!DeviceIsOnline()) return WriteLock{ByteOf(GetValue(par::WriteLockMirror))};
-    // All three name the same byte of the device, and each can be forgotten alone.
+    // The lock's byte has two names and a mirror, and a command or the mirror's rule can forget one of them alone.
     for (const ParameterId id : {par::WriteLock, par::WriteLockTrigger, par::WriteLockMirror})
         if (WasForgotten(id)) return WriteLock::Locked;
     return WriteLock{ByteOf(GetDeviceValue(par::WriteLockMirror))};
