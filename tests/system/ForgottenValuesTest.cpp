@@ -140,11 +140,11 @@ TEST_P(AForgottenValue, OpensNothingThatItKeptClosedAndChangesNothingStored) {
     // A command stores what the device has confirmed, so what is stored after its last answer is what the forgetting
     // at its end must keep; besides what the command itself stores of what it reads.
     Seen atTheForgetting = before;
+    bool written = false;
 
     switch (row.way) {
         case Way::TimeOut: TimeOut(row.read, row.posted); break;
         case Way::Command: {
-            bool written = false;
             const ScopedValue answered(dtm.channel->onAnswered, [&](const BusRequest& request) {
                 written |= request.Text().starts_with(row.write);
                 if (!written) return;
