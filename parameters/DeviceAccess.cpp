@@ -3,6 +3,7 @@
 #include "interfaces/Communication.h"
 #include "interfaces/DtmServices.h"
 #include "parameters/qvFDT_ParameterHandlerImpl.h"
+#include "platform/Scope.h"
 #include "support/VariantConversion.h"
 
 namespace {
@@ -112,12 +113,23 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::SetDeviceParameterResult(VARIANT_BOOL 
 }
 CATCH_AS_HRESULT
 
+// A value that comes in while forgotten ones are worked out again, as telling a control may let it, opens what it
+// allows.
 void CqvFDT_ParameterHandlerImpl::StoreDeviceValue(ParameterId id, const VARIANT& value) {
     const CFdtVariant typed = Converted(value, m_parameters.Referent(id).m_vtDataType);
-    SetMember(id, PARINFO_DEVICE_VALUE, typed);
+    const ScopedValue arrived(m_rethinking, false);
+    SetDeviceValue(id, typed);
     SetFlag(id, PARAM_VALUE_PENDING | PARAM_DEVICE_ERROR, false);
     ThrowIfFailed(m_controls.NotifyValueChange(id, typed, ValueSource::Device));
     ThrowIfFailed(EvaluateExpression(id, ValueSource::Device));
+}
+
+void CqvFDT_ParameterHandlerImpl::SetDeviceValue(ParameterId id, const CFdtVariant& value) {
+    if (!value.IsEmpty())
+        m_forgotten.erase(id);
+    else if (!GetDeviceValue(id).IsEmpty())
+        m_forgotten.insert(id);
+    SetMember(id, PARINFO_DEVICE_VALUE, value);
 }
 
 // Leaves the parameter as one that has never been read, so that no control shows the old value as the device's.
@@ -129,7 +141,7 @@ void CqvFDT_ParameterHandlerImpl::ForgetDeviceValue(ParameterId id) {
 
 bool CqvFDT_ParameterHandlerImpl::MarkUnread(ParameterId id) {
     if (GetDeviceValue(id).IsEmpty() && (GetFlags(id) & PARAM_DEVICE_ERROR)) return false;
-    SetMember(id, PARINFO_DEVICE_VALUE, {});
+    SetDeviceValue(id, {});
     SetFlag(id, PARAM_DEVICE_ERROR, true);
     return true;
 }
@@ -155,8 +167,11 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::ForgetDeviceValues() noexcept try {
 CATCH_AS_HRESULT
 
 // What a forgotten value allowed, such as a command or an edit that only an out-of-service block takes, must not stay
-// allowed. So the relations are applied again to the values as they are now, as they are when the DTM has gone online
-// and read nothing yet; that reads nothing from the device, and leaves the data set as it is.
+// allowed. So the relations are applied again to the values as they are now; that reads nothing from the device. A
+// forgotten value may also have been all that kept something closed, such as a lock or a block mode that the output
+// gates do not know of, so the relations only close now and store nothing: the data set stays as it is, online or
+// offline.
 void CqvFDT_ParameterHandlerImpl::RethinkForgottenValues() {
+    const ScopedValue rethinking(m_rethinking, true);
     RecalculateRelations(ValueSource::Device);
 }

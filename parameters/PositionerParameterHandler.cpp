@@ -1,7 +1,6 @@
 #include "parameters/PositionerParameterHandler.h"
 
 #include "parameters/PositionerTable.h"
-#include "parameters/PositionerValues.h"
 #include "support/VariantConversion.h"
 
 namespace {
@@ -13,10 +12,6 @@ BYTE ByteOf(const VARIANT& value) {
 
 bool IsOutOfService(const VARIANT& mode) {
     return BlockMode{ByteOf(mode)} == BlockMode::OutOfService;
-}
-
-bool AllowsConfiguration(const VARIANT& mode, const VARIANT& lock) {
-    return IsOutOfService(mode) && WriteLock{ByteOf(lock)} == WriteLock::Unlocked;
 }
 
 // The reserved ids have no records, so the relation engine skips them; their relations name them all the same.
@@ -77,16 +72,28 @@ std::optional<bool> PositionerParameterHandler::GetParameterEditable(const Relat
 }
 
 bool PositionerParameterHandler::MayConfigure() const {
-    return AllowsConfiguration(PresentValue(par::TransducerActualMode), PresentValue(par::WriteLockMirror));
+    return IsOutOfService(PresentValue(par::TransducerActualMode)) && Lock() == WriteLock::Unlocked;
 }
 
-// Only the output block that drives the valve may have its mode changed.
+// A lock that was read on this link and then forgotten may still be on; one never read counts as off, so that the
+// pages open on a device whose lock is not read. Offline the data set stands in for the device.
+WriteLock PositionerParameterHandler::Lock() const {
+    if (!DeviceIsOnline()) return WriteLock{ByteOf(GetValue(par::WriteLockMirror))};
+    // The lock's byte has two names and a mirror, and a command or the mirror's rule can forget one of them alone.
+    for (const ParameterId id : {par::WriteLock, par::WriteLockTrigger, par::WriteLockMirror})
+        if (WasForgotten(id)) return WriteLock::Locked;
+    return WriteLock{ByteOf(GetDeviceValue(par::WriteLockMirror))};
+}
+
+// Only the output block that drives the valve may have its mode changed, and until the device has told its control
+// mode, neither is known to.
 std::optional<bool> PositionerParameterHandler::IsTargetModeEditable(ParameterId target) const {
-    const ControlMode mode{ByteOf(GetDeviceValue(par::ControlModeTrigger))};
+    const CFdtVariant value = GetDeviceValue(par::ControlModeTrigger);
+    const ControlMode mode{ByteOf(value)};
     switch (target) {
         case par::AOOutValue: return false;
-        case par::AOTargetMode: return mode != ControlMode::Discrete;
-        case par::OpenTargetMode: return mode != ControlMode::Position;
+        case par::AOTargetMode: return !value.IsEmpty() && mode != ControlMode::Discrete;
+        case par::OpenTargetMode: return !value.IsEmpty() && mode != ControlMode::Position;
         default: return std::nullopt;
     }
 }
@@ -96,20 +103,24 @@ CFdtVariant PositionerParameterHandler::GetRelatedValue(const Relation& relation
     const bool lock = relation.source == par::WriteLockTrigger;
     const ParameterId trigger = lock ? par::WriteLockTrigger : par::AOModeTrigger;
     const ParameterId mirror = lock ? par::WriteLockMirror : par::AOModeMirror;
-    const auto byteOf = [&](ParameterId id) { return ByteOf(lock ? GetDeviceValue(id) : PresentValue(id)); };
+    // The lock is the device's alone; offline the mode's mirror follows the data set.
+    const auto valueOf = [&](ParameterId id) { return lock ? GetDeviceValue(id) : PresentValue(id); };
 
-    // A trigger whose device value has been forgotten leaves the mirror nothing to follow but that: the data set keeps
-    // the last value known.
-    if (DeviceIsOnline() && GetDeviceValue(trigger).IsEmpty()) {
-        SetMember(mirror, PARINFO_DEVICE_VALUE, {});
+    // A trigger whose value is not known leaves the mirror nothing to follow: the data set keeps the last value known.
+    const CFdtVariant triggerValue = valueOf(trigger);
+    if (triggerValue.IsEmpty()) {
+        if (DeviceIsOnline()) SetDeviceValue(mirror, {});
         return {};
     }
-    const BYTE value = byteOf(trigger);
-    if (value == byteOf(mirror)) return {};
+    // Nothing new has come from the device, and a forgetting stores nothing.
+    if (RethinkingForgottenValues()) return {};
+    const BYTE value = ByteOf(triggerValue);
+    const CFdtVariant mirrored = valueOf(mirror);
+    if (!mirrored.IsEmpty() && value == ByteOf(mirrored)) return {};
 
     // Storing a lock that the data set remembers from an earlier connection sets off no relation.
     const bool remembered = lock && value == ByteOf(GetValue(mirror));
-    if (DeviceIsOnline()) SetMember(mirror, PARINFO_DEVICE_VALUE, value);
+    if (DeviceIsOnline()) SetDeviceValue(mirror, value);
     Attempt([&] { StoreValue(mirror, value); });
     if (remembered) EvaluateExpression(mirror, ValueSource::Device);
     return {};

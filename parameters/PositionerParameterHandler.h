@@ -1,5 +1,6 @@
 #pragma once
 
+#include "parameters/PositionerValues.h"
 #include "parameters/qvFDT_ParameterHandlerImpl.h"
 
 // The parameter handler with the positioner's table, and its rules for what may be edited when.
@@ -19,6 +20,7 @@ private:
     std::optional<bool> IsTargetModeEditable(ParameterId target) const;
     // Whether the transducer block is out of service and the device unlocked.
     bool MayConfigure() const;
+    WriteLock Lock() const;
     // The device's value while online, else the data set's.
     CFdtVariant PresentValue(ParameterId id) const;
 };

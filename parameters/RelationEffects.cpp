@@ -52,11 +52,11 @@ void CqvFDT_ParameterHandlerImpl::ApplyRelation(const Relation& relation) {
             if (VARIANT_BOOL sent; !m_recalculating) ThrowIfFailed(ReadDeviceParameter(CFdtVariant(target), &sent));
             break;
         case RELATION_VALIDITY:
-            if (const auto valid = IsParameterValid(relation))
+            if (const auto valid = IsParameterValid(relation); valid && MayApply(*valid))
                 Attempt([&] { ApplyFlagRelation(target, PARAM_INVALID, !*valid); });
             break;
         case RELATION_EDITABLE:
-            if (const auto editable = GetParameterEditable(relation))
+            if (const auto editable = GetParameterEditable(relation); editable && MayApply(*editable))
                 ApplyFlagRelation(target, PARAM_OFFLINE_WRITE, *editable);
             break;
         case RELATION_ENUMERATION: ApplyEnumerationRelation(relation); break;

@@ -90,6 +90,7 @@ void CqvFDT_ParameterHandlerImpl::SetMember(ParameterId id, ParameterMember memb
 
 void CqvFDT_ParameterHandlerImpl::ClearDeviceValues() {
     for (const ParameterId id : ParameterIds()) m_parameters.At(id).m_vDeviceValue = {};
+    m_forgotten.clear();
 }
 
 std::wstring CqvFDT_ParameterHandlerImpl::GetEnumerationText(ParameterId id, const VARIANT& value) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,7 @@ public:
     void SetFlag(ParameterId id, ULONG flag, bool set);
     CFdtVariant GetMember(ParameterId id, ParameterMember member) const { return m_parameters.GetMember(id, member); }
     void SetMember(ParameterId id, ParameterMember member, const CFdtVariant& value);
+    // A new link begins: no device value is known, and none counts as forgotten.
     void ClearDeviceValues();
 
     // Stores a data-set value with all that follows from it: audit entry, modified mark, notifications, relations.
@@ -153,6 +155,14 @@ protected:
     // Every update and relation of the parameter has its turn; the last failure is the result.
     HRESULT EvaluateExpression(ParameterId id, ValueSource changed);
 
+    // Tells nobody and evaluates nothing. An empty value forgets a known one.
+    void SetDeviceValue(ParameterId id, const CFdtVariant& value);
+    // Whether the device value was known on this link and has been forgotten since, with no value come in its place.
+    bool WasForgotten(ParameterId id) const { return m_forgotten.contains(id); }
+    // While the relations are worked out again because device values were forgotten. Then a rule may close what it
+    // governs, but not open it, and store nothing: only a value from the device opens again.
+    bool RethinkingForgottenValues() const noexcept { return m_rethinking; }
+
     // The device's rules: what a relation makes of its target. An empty answer leaves the target as it is.
     virtual std::optional<bool> IsParameterValid(const Relation&) { return std::nullopt; }
     virtual std::optional<bool> GetParameterEditable(const Relation&) { return std::nullopt; }
@@ -201,6 +211,7 @@ private:
     HRESULT EvaluateRelations(ParameterId id, ValueSource changed, HRESULT (RelationEngine::*raise)(const Relation&));
     void ApplyRelation(const Relation& relation);
     void ApplyFlagRelation(ParameterId target, ParameterFlag flag, bool set);
+    bool MayApply(bool opens) const noexcept { return !opens || !m_rethinking; }
     void ApplyEnumerationRelation(const Relation& relation);
     void ApplyValueRelation(const Relation& relation);
     void ApplyUnitRelation(const Relation& relation);
@@ -216,4 +227,6 @@ private:
     bool m_transferRunning = false;
     bool m_relationsSuspended = false;
     bool m_recalculating = false;
+    bool m_rethinking = false;
+    std::set<ParameterId> m_forgotten;
 };

@@ -19,8 +19,6 @@ using testing::IsEmpty;
 
 constexpr int kAuto1 = 3052, kAuto2 = 3051, kAutoHF = 3023;
 constexpr int kDeviceReset = 3050, kFactoryReset = 3046;
-// A label's id, as a dialog template holds it and as a window gives it back.
-constexpr int kLabel = -1, kLabelWord = 0xFFFF;
 // The stroke test's times and results, as its page shows them.
 constexpr int kStrokeTestResults[] = {3035, 3048, 3022, 3050, 3034, 3038};
 constexpr wchar_t kControlMode[] = L"Control Mode", kControlParameters[] = L"Control Parameters";
@@ -48,64 +46,7 @@ protected:
             return message.text == kReturnQuestion ? L"buttonNo" : L"buttonYes";
         };
     }
-
-    // Shows the page, and lets the reads end that this sets off.
-    void ChooseSettled(const std::wstring& page) {
-        const DtmUnderTest::ReadWatch reads(dtm);
-        ChoosePage(page);
-        ASSERT_TRUE(reads.Settle());
-    }
-
-    // The items of the page in front, painted as they are now; without markers and labels.
-    std::vector<int> Items() const {
-        RedrawWindow(Page(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        std::vector<int> items;
-        for (const HWND item : ChildrenOf(Page()))
-            if (const int id = GetDlgCtrlID(item); id != 0 && id != kLabel && id != kLabelWord) items.push_back(id);
-        return items;
-    }
-
-    // Each item of the page in front, as the technician sees it: whether it is shown and can be used, and with the
-    // values, its text and its marker.
-    Texts Sight(bool withValues = true) const {
-        Texts items;
-        for (const int id : Items()) {
-            std::string seen =
-                std::to_string(id) + (IsShown(id) ? " shown" : " hidden") + (IsEnabled(id) ? " usable" : " locked");
-            if (withValues) seen += " \"" + ToAnsi(Text(id)) + "\" " + ToAnsi(Marker(id));
-            items.push_back(seen);
-        }
-        return items;
-    }
 };
-
-// What the DTM holds of one parameter.
-struct Held {
-    ULONG id;
-    bool inDevice;
-    ULONG flags;
-    std::string value, deviceValue;
-};
-
-std::vector<Held> HeldBy(const DtmUnderTest& dtm) {
-    const auto info = dtm.As<IqvFdtParameterInfo>();
-    const auto member = [&](const Variant& id, ParameterMember mask) {
-        Variant value;
-        ThrowIfFailed(info->GetInfo(id, Variant(ULONG{mask}), value.Receive()));
-        return value;
-    };
-    Variant count;
-    ThrowIfFailed(info->GetParameterCount(count.Receive()));
-    std::vector<Held> held;
-    for (ULONG position = 0; position < VariantToULong(count); ++position) {
-        Variant id;
-        ThrowIfFailed(info->GetParameterId(Variant(position), id.Receive()));
-        held.push_back({VariantToULong(id), VariantToULong(member(id, PARINFO_KIND)) == PARAM_KIND_DEVICE,
-                        VariantToULong(member(id, PARINFO_FLAGS)), Describe(member(id, PARINFO_VALUE)),
-                        Describe(member(id, PARINFO_DEVICE_VALUE))});
-    }
-    return held;
-}
 
 TEST_F(ProcedurePages, ACalibrationRunsOutOfServiceReturnsToAutoAndRereadsTheSettings) {
     OpenSettled(L"Calibration");
@@ -551,7 +492,8 @@ TEST_F(ProcedurePages, AConfirmedResetLeavesNoDeviceValueFromBeforeIt) {
 }
 
 // The device is in Auto after the reset, and the DTM has not read its mode yet: what needs out of service is offered as
-// after any going online, before the mode has been read, on every page.
+// after any going online, before the mode has been read, on every page. Nor is its control mode known, so neither
+// output block's mode may be changed until it is read again.
 TEST_F(ProcedurePages, AConfirmedResetLeavesNothingOfferedThatNeedsOutOfService) {
     device.keepsLinkOnRestart = true;
     OpenSettled(kControlMode);
@@ -587,9 +529,14 @@ TEST_F(ProcedurePages, AConfirmedResetLeavesNothingOfferedThatNeedsOutOfService)
     EXPECT_FALSE(IsShown(ModePages::kToggleControlMode));
     ChoosePage(kControlParameters);
     EXPECT_FALSE(IsEnabled(ModePages::kKP));
+    std::map<std::wstring, Texts> afterReset = plainUses;
+    Texts& positionControl = afterReset[L"Position Control"];
+    const auto targetMode = std::ranges::find(positionControl, "3036 shown usable");
+    ASSERT_NE(targetMode, positionControl.end());
+    *targetMode = "3036 shown locked";
     for (const std::wstring& page : PageTitles()) {
         ChooseSettled(page);
-        EXPECT_EQ(Sight(false), plainUses[page]) << ToAnsi(page);
+        EXPECT_EQ(Sight(false), afterReset[page]) << ToAnsi(page);
     }
 
     dtm.Disconnect();

@@ -1,0 +1,253 @@
+// A device value that is forgotten opens nothing that its known value kept closed, on any page or in the flags that a
+// frame reads, and changes nothing that is stored: whether a read's time-out forgets it, a command that cannot read it
+// again, or a reset.
+
+#include <map>
+
+#include "parameters/ParameterIds.h"
+#include "platform/Scope.h"
+#include "tests/system/ModePages.h"
+#include "tests/system/PageFixture.h"
+
+namespace {
+
+using testing::ElementsAreArray;
+using testing::IsEmpty;
+
+constexpr int kToggleLock = 3048, kDeviceReset = 3050;
+constexpr int kPositionOutput = 3054, kOpenOutputControl = 3003;
+constexpr wchar_t kMasterReset[] = L"Master Reset";
+
+enum class Way { TimeOut, Command, Reset, ResetWhoseLinkDrops };
+
+// The device as it is before the forgetting. A reset asks for out of service.
+struct Device {
+    bool outOfService;
+    BusData lock = "00", control = "00";
+};
+
+struct Row {
+    const char* name;
+    Device device;
+    Way way;
+    // What goes unread, as the bus shows it. A time-out forgets it after a read of the parameter, as a page posts it.
+    std::string read;
+    ULONG posted = 0;
+    // A command: its page, its button, and its write, after whose confirmation the read is refused.
+    const wchar_t* page = nullptr;
+    int button = 0;
+    std::string write = {};
+    // What the device's confirmation of that write opens: "page item".
+    std::vector<std::string> openedByTheWrite = {};
+    // What the command stores of what it reads again.
+    std::vector<ULONG> storedByItsReads = {};
+};
+
+// What the technician and the frame see, and what is stored.
+struct Seen {
+    std::map<std::string, std::pair<bool, bool>> items;  // "page item" -> shown, usable
+    bool apply = false;
+    std::vector<Held> held;
+    bool dirty = false;
+};
+
+class ForgottenValues : public PageFixture {
+protected:
+    bool Dirty() const { return dtm.As<IPersistStreamInit>()->IsDirty() == S_OK; }
+
+    // Every page in turn; online each has read what it shows.
+    Seen SeeAll() {
+        Seen seen;
+        // A page that is shown again reads only as its periods come round, and this one reads nothing.
+        ChoosePage(kMasterReset);
+        for (const std::wstring& page : PageTitles()) {
+            if (dtm.Online())
+                ChooseSettled(page);
+            else
+                ChoosePage(page);
+            for (const int id : Items())
+                seen.items[ToAnsi(page) + " " + std::to_string(id)] = {IsShown(id), IsEnabled(id)};
+        }
+        seen.apply = IsEnabled(kApply);
+        seen.held = HeldBy(dtm);
+        seen.dirty = Dirty();
+        return seen;
+    }
+
+    // What has been shown or made usable since, on the pages, and in the flags of the parameters.
+    static std::vector<std::string> Opened(const Seen& before, const Seen& after) {
+        std::vector<std::string> opened;
+        for (const auto& [item, now] : after.items) {
+            const auto was = before.items.find(item);
+            const auto [shown, usable] = was == before.items.end() ? std::pair(false, false) : was->second;
+            if ((now.first && !shown) || (now.second && !usable)) opened.push_back(item);
+        }
+        if (after.apply && !before.apply) opened.push_back("Apply");
+        for (size_t i = 0; i < after.held.size(); ++i) {
+            const ULONG was = before.held[i].flags, now = after.held[i].flags;
+            if ((now & PARAM_OFFLINE_WRITE) && !(was & PARAM_OFFLINE_WRITE))
+                opened.push_back(std::to_string(after.held[i].id) + " editable");
+            if (!(now & PARAM_INVALID) && (was & PARAM_INVALID))
+                opened.push_back(std::to_string(after.held[i].id) + " valid");
+        }
+        return opened;
+    }
+
+    static std::vector<std::string> Stored(const std::vector<Held>& held, const std::vector<ULONG>& except) {
+        std::vector<std::string> values;
+        for (const Held& parameter : held)
+            if (!std::ranges::count(except, parameter.id))
+                values.push_back(std::to_string(parameter.id) + " " + parameter.value);
+        return values;
+    }
+
+    // As a page does it: nobody waits for the answer.
+    void PostRead(ULONG id) const {
+        VARIANT_BOOL sent = VARIANT_FALSE;
+        ASSERT_EQ(dtm.As<IqvFdtParameterHandler4>()->ReadDeviceParameter(Variant(id), &sent), S_OK);
+        ASSERT_TRUE(sent);
+    }
+
+    // From the posted read on, the read goes unanswered until the DTM has reported its time-out, and is refused
+    // afterwards, so that nothing brings the value back.
+    void TimeOut(const std::string& read, ULONG posted) {
+        bool reported = false;
+        dtm.channel->faultOf = [&](const BusRequest& request) {
+            if (!request.Text().starts_with(read)) return BusFault::None;
+            return reported ? BusFault::ServiceError : BusFault::Silence;
+        };
+        PostRead(posted);
+        reported = dtm.AwaitNoResponseReport(posted);
+        ASSERT_TRUE(reported);
+        dtm.channel->faultOf = [read](const BusRequest& request) {
+            return request.Text().starts_with(read) ? BusFault::ServiceError : BusFault::None;
+        };
+    }
+};
+
+class AForgottenValue : public ForgottenValues, public testing::WithParamInterface<Row> {};
+
+TEST_P(AForgottenValue, OpensNothingThatItKeptClosedAndChangesNothingStored) {
+    const Row& row = GetParam();
+    if (row.device.outOfService) device.TakeOutOfService();
+    device.Set({od::WriteLock}, row.device.lock);
+    device.Set({od::ControlMode, 1}, row.device.control);
+    device.keepsLinkOnRestart = row.way == Way::Reset;
+    OpenSettled(kMasterReset);
+    dtm.Save();
+    const Seen before = SeeAll();
+    ASSERT_FALSE(before.dirty);
+    // A command stores what the device has confirmed, so what is stored after its last answer is what the forgetting
+    // at its end must keep; besides what the command itself stores of what it reads.
+    Seen atTheForgetting = before;
+    bool written = false;
+
+    switch (row.way) {
+        case Way::TimeOut: TimeOut(row.read, row.posted); break;
+        case Way::Command: {
+            const ScopedValue answered(dtm.channel->onAnswered, [&](const BusRequest& request) {
+                written |= request.Text().starts_with(row.write);
+                if (!written) return;
+                atTheForgetting.held = HeldBy(dtm);
+                atTheForgetting.dirty = Dirty();
+            });
+            dtm.channel->faultOf = [&](const BusRequest& request) {
+                return written && request.Text().starts_with(row.read) ? BusFault::ServiceError : BusFault::None;
+            };
+            ChoosePage(row.page);
+            Click(row.button);
+            ASSERT_TRUE(written);
+            EXPECT_THAT(dtm.TakeMessages(), testing::Contains(testing::EndsWith(L"may be out of date.")));
+            break;
+        }
+        case Way::Reset:
+        case Way::ResetWhoseLinkDrops:
+            ChoosePage(kMasterReset);
+            Answer(L"buttonOk");
+            if (row.way == Way::ResetWhoseLinkDrops) dtm.channel->FailNext("write 529", BusFault::Abort);
+            dtm.channel->faultOf = [reset = false](const BusRequest& sent) mutable {
+                reset |= sent.Text().starts_with("write 529");
+                return reset && sent.kind == BusRequest::Read ? BusFault::ServiceError : BusFault::None;
+            };
+            Click(kDeviceReset);
+            EXPECT_THAT(dtm.TakeWrites(), testing::ElementsAre("write 529.0=00FE"));
+            ASSERT_EQ(dtm.Online(), row.way == Way::Reset);
+            break;
+    }
+
+    // No later value opens it either, such as the actual mode's, which decides the same as the lock. No page reads it
+    // again by itself.
+    if (dtm.Online()) dtm.ReadFromDevice(par::TransducerActualMode);
+    const Seen after = SeeAll();
+    EXPECT_THAT(Opened(before, after), ElementsAreArray(row.openedByTheWrite));
+    EXPECT_THAT(Stored(after.held, row.storedByItsReads),
+                ElementsAreArray(Stored(atTheForgetting.held, row.storedByItsReads)));
+    EXPECT_EQ(after.dirty, atTheForgetting.dirty);
+    dtm.channel->faultOf = nullptr;
+}
+
+const Device kLockedOutOfService{true, "01"}, kInAuto{false}, kDiscreteOutOfService{true, "00", "01"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AForgottenValue,
+    testing::Values(
+        Row{"LockedOutOfService_LockUnanswered", kLockedOutOfService, Way::TimeOut, "read 565", par::WriteLock},
+        Row{"InDiscreteControl_ControlModeUnanswered", kDiscreteOutOfService, Way::TimeOut, "read 555.1",
+            par::ControlMode},
+        Row{"InAuto_ActualModeUnanswered", kInAuto, Way::TimeOut, "read 417.2", par::TransducerActualMode},
+        // The toggle unlocks; the confirmation tells so and the mirror stores it, but the lock is then forgotten.
+        Row{"LockedOutOfService_LockNotReadAfterItsToggle", kLockedOutOfService, Way::Command, "read 565", 0,
+            L"Device Information", kToggleLock, "write 565"},
+        Row{"InAuto_ActualModeNotReadAfterTheToggle", kInAuto, Way::Command, "read 417.2", 0, L"Control Parameters",
+            ModePages::kParametersToggle, "write 492.1"},
+        // The device confirms position control, which opens the analog block's mode; the mode is then forgotten.
+        Row{"InDiscreteControl_ControlModeNotReadAfterItsToggle",
+            kDiscreteOutOfService,
+            Way::Command,
+            "read 555.1",
+            0,
+            L"Control Mode",
+            ModePages::kToggleControlMode,
+            "write 555.1",
+            {"Position Control 3036", "1114 editable"},
+            {par::OpenTargetMode, par::AOActualMode}},
+        Row{"LockedOutOfService_Reset", kLockedOutOfService, Way::Reset},
+        Row{"InDiscreteControl_Reset", kDiscreteOutOfService, Way::Reset},
+        Row{"LockedOutOfService_ResetWhoseLinkDrops", kLockedOutOfService, Way::ResetWhoseLinkDrops}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// What a mode that a time-out forgets allowed is offered no more: no page shows a mode, and none offers what only out
+// of service allows.
+TEST_F(ForgottenValues, AModeThatATimeOutForgetsLeavesNothingOfferedThatItAllowed) {
+    ConnectOutOfService();
+    const ModePages pages(dtm);
+    ASSERT_TRUE(Eventually([&] { return pages.Seen() == ModePages::Agreeing(L"OOS"); }));
+
+    TimeOut("read 417.2", par::TransducerActualMode);
+
+    EXPECT_EQ(pages.Seen(), ModePages::kUnread);
+    dtm.channel->faultOf = nullptr;
+}
+
+// The analog block's new mode shuts the output that its gate had opened, and a forgetting of anything, here the
+// transducer block's mode, lets the gate open it again no more than the mode does.
+TEST_F(ForgottenValues, AnOutputThatANewModeShutStaysShut) {
+    device.Set({od::AnalogMode, od::kTarget}, "08");
+    OpenSettled(L"Position Control");
+    Click(kOpenOutputControl);
+    ASSERT_TRUE(Eventually([&] { return IsEnabled(kPositionOutput); }));
+    device.Set({od::AnalogMode, od::kTarget}, "10");
+    ASSERT_TRUE(Eventually([&] { return !IsEnabled(kPositionOutput); }));
+    const std::vector<Held> before = HeldBy(dtm);
+
+    TimeOut("read 417.2", par::TransducerActualMode);
+
+    EXPECT_FALSE(IsEnabled(kPositionOutput));
+    const std::vector<Held> after = HeldBy(dtm);
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_FALSE((after[i].flags & PARAM_OFFLINE_WRITE) && !(before[i].flags & PARAM_OFFLINE_WRITE)) << after[i].id;
+    EXPECT_THAT(dtm.TakeWrites(), IsEmpty());
+    dtm.channel->faultOf = nullptr;
+}
+
+}  // namespace
