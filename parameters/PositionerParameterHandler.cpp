@@ -58,8 +58,8 @@ std::optional<bool> PositionerParameterHandler::GetParameterEditable(const Relat
         case par::ControlModeTrigger: return DeviceIsOnline() ? IsTargetModeEditable(target) : std::nullopt;
 
         // A new block mode locks the valve outputs, and only their gates open them again.
-        case par::OpenModeTrigger: return LockedIf(DeviceIsOnline() && IsDiscreteOutput(target));
-        case par::AOModeMirror: return LockedIf(DeviceIsOnline() && IsAnalogOutput(target));
+        case par::OpenModeTrigger: return LockedIf(HasNewMode(par::OpenModeTrigger) && IsDiscreteOutput(target));
+        case par::AOModeMirror: return LockedIf(HasNewMode(par::AOModeTrigger) && IsAnalogOutput(target));
         case par::AOOutputGate: return ByteOf(GetValue(par::AOOutputGate)) == kAOOutputGateOpen;
         case par::DOOutputGate: return ByteOf(GetValue(par::DOOutputGate)) == kDOOutputGateOpen;
 
@@ -69,6 +69,12 @@ std::optional<bool> PositionerParameterHandler::GetParameterEditable(const Relat
             if (!IsConfiguration(target)) return LockedIf(target == par::WriteLock);
             return MayConfigure();
     }
+}
+
+// Working out forgotten values brings no new mode: an output that its gate opened stays open when another value is
+// forgotten, and locks when the block's own mode is no longer known.
+bool PositionerParameterHandler::HasNewMode(ParameterId mode) const {
+    return DeviceIsOnline() && (!RethinkingForgottenValues() || GetDeviceValue(mode).IsEmpty());
 }
 
 bool PositionerParameterHandler::MayConfigure() const {

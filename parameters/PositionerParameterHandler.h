@@ -18,6 +18,8 @@ protected:
 
 private:
     std::optional<bool> IsTargetModeEditable(ParameterId target) const;
+    // Whether the valve outputs lock for the block mode that the device value of this id holds.
+    bool HasNewMode(ParameterId mode) const;
     // Whether the transducer block is out of service and the device unlocked.
     bool MayConfigure() const;
     WriteLock Lock() const;

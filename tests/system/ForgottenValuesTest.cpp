@@ -250,4 +250,26 @@ TEST_F(ForgottenValues, AnOutputThatANewModeShutStaysShut) {
     dtm.channel->faultOf = nullptr;
 }
 
+// The output that its gate opened stays open while another value is forgotten, and locks once the block's own mode is.
+TEST_F(ForgottenValues, AnOutputThatItsGateOpenedLocksOnlyWhenItsBlocksModeIsForgotten) {
+    const auto FlagsOf = [&](ULONG id) {
+        const std::vector<Held> held = HeldBy(dtm);
+        return std::ranges::find(held, id, &Held::id)->flags;
+    };
+    device.Set({od::AnalogMode, od::kTarget}, "08");
+    OpenSettled(L"Position Control");
+    Click(kOpenOutputControl);
+    ASSERT_TRUE(Eventually([&] { return IsEnabled(kPositionOutput); }));
+
+    TimeOut("read 417.2", par::TransducerActualMode);
+    EXPECT_TRUE(IsEnabled(kPositionOutput));
+    EXPECT_TRUE(FlagsOf(par::AOOutValue) & PARAM_OFFLINE_WRITE);
+
+    TimeOut("read 615.2", par::AOModeTrigger);
+    EXPECT_FALSE(IsEnabled(kPositionOutput));
+    EXPECT_FALSE(FlagsOf(par::AOOutValue) & PARAM_OFFLINE_WRITE);
+    EXPECT_THAT(dtm.TakeWrites(), testing::Not(testing::Contains(testing::StartsWith("write 619"))));
+    dtm.channel->faultOf = nullptr;
+}
+
 }  // namespace
