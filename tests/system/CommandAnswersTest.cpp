@@ -8,6 +8,7 @@
 
 namespace {
 
+using testing::Contains;
 using testing::Each;
 using testing::ElementsAre;
 using testing::ElementsAreArray;
@@ -288,6 +289,39 @@ TEST_P(AWriteAnsweredLate, IsToldAsSentAndTheEndReadsShowTheDevice) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, AWriteAnsweredLate, testing::ValuesIn(kLateWrites),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A write that the device refuses has changed nothing, so nothing that only it would have changed is forgotten.
+TEST_F(CommandAnswers, ARefusedWriteForgetsNothingThatOnlyItWouldHaveChanged) {
+    const struct {
+        const CLSID* page;
+        int button;
+        const char* refused;
+        std::vector<ParameterId> kept;
+        int field;
+        const wchar_t* shown;
+    } cases[] = {
+        {&CLSID_On_PstParameters, ModePages::kPerformPst, "write 529",
+         std::vector<ParameterId>(std::begin(kResultIds), std::end(kResultIds)), kLastResult, L"None"},
+        {&CLSID_On_DeviceInfo, kToggleLock, "write 565", {par::WriteLock}, kLock, L"Unlocked"},
+    };
+    ConnectOutOfService();
+    for (const auto& [page, button, refused, kept, field, shown] : cases) {
+        const PageUnderTest opened(dtm, *page);
+        ASSERT_TRUE(Eventually([&] { return opened.Text(field) == shown; })) << refused;
+        std::vector<std::string> before;
+        for (const ParameterId id : kept) before.push_back(dtm.DeviceValue(id));
+        Answer(L"buttonYes");
+        dtm.channel->FailNext(refused, BusFault::ServiceError);
+
+        opened.Click(button);
+
+        EXPECT_THAT(dtm.TakeMessages(), Contains(HasSubstr(L"could not be written to the device."))) << refused;
+        std::vector<std::string> after;
+        for (const ParameterId id : kept) after.push_back(dtm.DeviceValue(id));
+        EXPECT_EQ(after, before) << refused;
+        EXPECT_EQ(opened.Text(field), shown) << refused;
+    }
+}
 
 // Once the device has said that the stroke test is over, a result that it refuses to give leaves the rest of the
 // command as it is: the other results are read, the test is done and the return to Auto is offered. Only the result
