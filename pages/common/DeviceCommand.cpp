@@ -109,7 +109,7 @@ bool DeviceCommand::Fetch(ParameterId id) {
     using enum DtmAccess::ReadOutcome;
     const auto outcome = m_dtm.ReadDeviceWithOutcome(id);
     KeepWaitCursor();
-    m_silent = outcome == Unanswered;
+    if (outcome == Unanswered) m_silent = true;
     if (outcome == Read) std::erase(m_outdated, id);
     return outcome == Read;
 }
