@@ -11,9 +11,7 @@ namespace {
 using testing::Contains;
 using testing::Each;
 using testing::ElementsAre;
-using testing::ElementsAreArray;
 using testing::HasSubstr;
-using testing::IsEmpty;
 using testing::Not;
 using testing::StartsWith;
 using Texts = std::vector<std::string>;
@@ -21,7 +19,7 @@ using Texts = std::vector<std::string>;
 constexpr int kAuto1 = 3052, kAuto2 = 3051, kAutoHF = 3023, kWriteToDevice = 3003;
 constexpr int kInformationToggle = 3047, kToggleLock = 3048, kLock = 3013;
 constexpr int kControlPageToggle = 3021, kControlMode = 3017;
-constexpr int kStrokeTestToggle = 3024, kLastResult = 3038;
+constexpr int kLastResult = 3038;
 // The stroke test's times and results, as its page shows them and as the DTM holds them.
 constexpr int kStrokeTestResults[] = {3035, 3048, 3022, 3050, 3034, 3038};
 constexpr ParameterId kResultIds[] = {par::PstTime1,   par::PstResult1, par::PstTime2,
@@ -334,6 +332,7 @@ TEST_P(AStrokeTestResultRefused, LeavesTheTestDoneAndTheReturnToAutoOffered) {
         L"The value \"Partial Stroke Time 1\" (FF address 553.1)", L"The value \"PST Result 1\" (FF address 553.2)",
         L"The value \"Partial Stroke Time 2\" (FF address 553.3)", L"The value \"PST Result 2\" (FF address 553.4)",
         L"The value \"Partial Stroke Time 3\" (FF address 553.5)", L"The value \"PST Result 3\" (FF address 553.6)"};
+    device.strokeTestMs = 0;
     dtm.Connect();
     const ModePages pages(dtm);
     ASSERT_TRUE(Eventually([&] { return pages.strokeTest.Text(kLastResult) == L"None"; }));
@@ -522,7 +521,7 @@ TEST_P(ADeviceFallingSilent, IsToldOfAfterOneTimeOut) {
     RecordProperty("MillisecondsToTheMessage", std::to_string(waited));
     EXPECT_LT(waited, 10'000u) << "a second time-out was waited out";
     const Texts after = After(After(dtm.TakeTraffic(), row.after), row.unanswered);
-    for (const std::string& request : row.notMade) EXPECT_THAT(after, Not(testing::Contains(request)));
+    for (const std::string& request : row.notMade) EXPECT_THAT(after, Not(Contains(request)));
     for (const ParameterId id : row.forgotten) EXPECT_EQ(dtm.DeviceValue(id), "EMPTY") << id;
     const PageUnderTest& showing = row.field.first == ModePages::kInformationMode ? information : page;
     EXPECT_EQ(showing.Text(row.field.first), row.field.second);
