@@ -18,8 +18,10 @@ void OnToggleMode(DeviceCommand& device) {
     if (!device.Online()) return;
     const auto target = device.Read<BlockMode>(par::TransducerTargetMode);
     device.Refresh({par::ControlMode});
-    if (ToggleModeFrom(device, target))
-        device.RefreshAndStoreAtTheEnd({par::OpenActualMode, par::OpenTargetMode, par::AOActualMode});
+    // Whichever of the mode's writes the device takes may change the output blocks' modes too.
+    device.RefreshAtTheEnd({par::TransducerActualMode});
+    device.RefreshAndStoreAtTheEnd({par::OpenActualMode, par::OpenTargetMode, par::AOActualMode});
+    ToggleModeFrom(device, target);
 }
 
 void OnToggleControlMode(DeviceCommand& device) {

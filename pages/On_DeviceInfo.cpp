@@ -36,8 +36,8 @@ void OnToggleWriteLock(DeviceCommand& device) {
     if (lock != WriteLock::Locked && lock != WriteLock::Unlocked)
         return device.Refuse(L"Access denied. The state of the write lock is not known");
 
-    device.Write(par::WriteLockCommand, lock == WriteLock::Locked ? WriteLock::Unlocked : WriteLock::Locked);
-    device.Outdates({par::WriteLock});
+    device.Write(par::WriteLockCommand, lock == WriteLock::Locked ? WriteLock::Unlocked : WriteLock::Locked,
+                 {par::WriteLock});
     device.Pause(kSettlingTime);
     device.Refresh({par::WriteLock});
     device.Pause(kSettlingTime);

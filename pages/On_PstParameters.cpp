@@ -50,14 +50,16 @@ void OnPerformPst(DeviceCommand& device) {
     device.Refresh({par::TransducerActualMode});
 
     device.SetFailureOutcome(L"The partial stroke test gave no result, and the positioner is left out of service.");
-    device.Write(par::DeviceCommand, PositionerCommand::PartialStrokeTest);
     // Unless they are read, the page would pass the previous test's results off as this one's.
-    device.Outdates(kResults);
+    device.Write(par::DeviceCommand, PositionerCommand::PartialStrokeTest, kResults);
     device.Pause(kSettlingTime);
     device.WaitWhile(
         par::StatusFunctionByte, [](BYTE functions) { return functions & kPstRunningBit; }, kTimeLimit);
+
+    // The test has run, so a result that cannot be read leaves the others, and the return to Auto, to be had.
+    device.SetFailureOutcome(L"The partial stroke test is over, and the positioner is left out of service.");
     device.Pause(kSettlingTime);
-    device.Require(kResults);
+    device.Refresh(kResults);
     device.Inform(L"Partial Stroke Test is done");
 
     OfferReturnToAuto(device);

@@ -7,6 +7,7 @@
 #include "platform/Text.h"
 #include "platform/Wait.h"
 #include "ui/binding/DeviceTurn.h"
+#include "ui/binding/WriteTexts.h"
 
 namespace {
 
@@ -105,10 +106,12 @@ std::wstring DeviceCommand::Named(ParameterId id) const {
 }
 
 bool DeviceCommand::Fetch(ParameterId id) {
-    const bool read = m_dtm.ReadDevice(id);
+    using enum DtmAccess::ReadOutcome;
+    const auto outcome = m_dtm.ReadDeviceWithOutcome(id);
     KeepWaitCursor();
-    if (read) std::erase(m_outdated, id);
-    return read;
+    if (outcome == Unanswered) m_silent = true;
+    if (outcome == Read) std::erase(m_outdated, id);
+    return outcome == Read;
 }
 
 CFdtVariant DeviceCommand::ReadValue(ParameterId id) {
@@ -120,15 +123,14 @@ void DeviceCommand::Require(std::initializer_list<ParameterId> ids) {
     for (const ParameterId id : ids) ReadValue(id);
 }
 
-bool DeviceCommand::TryWrite(ParameterId id, const CFdtVariant& value) {
-    const bool written = m_dtm.WriteDevice(id, value);
+void DeviceCommand::Write(ParameterId id, const CFdtVariant& value, std::initializer_list<ParameterId> outdates) {
+    using enum DtmAccess::WriteOutcome;
+    const auto outcome = m_dtm.WriteDeviceWithOutcome(id, value);
     KeepWaitCursor();
-    m_deviceChanged |= written;
-    return written;
-}
-
-void DeviceCommand::Write(ParameterId id, const CFdtVariant& value) {
-    if (!TryWrite(id, value)) FailOn(id, L"written to");
+    if (outcome == Failed) FailOn(id, L"written to");
+    m_deviceChanged = true;
+    Outdated(outdates);
+    if (outcome == Unanswered) throw Failure{UnansweredWriteText(Named(id))};
 }
 
 // The user has been told that the link will drop, so its loss is no error, even before the device has confirmed. A
@@ -149,23 +151,34 @@ void DeviceCommand::WriteAndLetGo(ParameterId id, const CFdtVariant& value, cons
     if (outcome == Unanswered) Refuse(unanswered);
 }
 
-bool DeviceCommand::TryRefresh(ParameterId id) {
-    const bool read = Fetch(id);
-    if (!read && !m_firstNotRefreshed) m_firstNotRefreshed = id;
-    return read;
+bool DeviceCommand::Bring(ParameterId id, bool store) {
+    if (!Fetch(id)) return false;
+    if (store) Store(id, m_dtm.GetDeviceValue(id));
+    return true;
+}
+
+void DeviceCommand::NotRefreshed(ParameterId id) {
+    if (!m_firstNotRefreshed) m_firstNotRefreshed = id;
+}
+
+void DeviceCommand::Refresh(ParameterId id, bool store) {
+    if (Bring(id, store)) return;
+    if (m_silent) FailOn(id, L"read from");
+    NotRefreshed(id);
+    // The user may be asked something before the command ends, and must not take the value for the device's meanwhile.
+    if (std::erase(m_outdated, id)) m_dtm.ForgetDeviceValue(id);
 }
 
 void DeviceCommand::Refresh(std::initializer_list<ParameterId> ids) {
-    for (const ParameterId id : ids) TryRefresh(id);
+    for (const ParameterId id : ids) Refresh(id, false);
 }
 
 void DeviceCommand::RefreshRange(ParameterId first, ParameterId last) {
-    for (ParameterId id = first; id <= last; ++id) TryRefresh(id);
+    for (ParameterId id = first; id <= last; ++id) Refresh(id, false);
 }
 
 void DeviceCommand::RefreshAndStore(std::initializer_list<ParameterId> ids) {
-    for (const ParameterId id : ids)
-        if (TryRefresh(id)) Store(id, m_dtm.GetDeviceValue(id));
+    for (const ParameterId id : ids) Refresh(id, true);
 }
 
 void DeviceCommand::ReadAtTheEnd(ParameterId id, bool store) {
@@ -185,16 +198,18 @@ void DeviceCommand::RefreshAndStoreAtTheEnd(std::initializer_list<ParameterId> i
     for (const ParameterId id : ids) ReadAtTheEnd(id, true);
 }
 
-void DeviceCommand::Outdates(std::initializer_list<ParameterId> ids) {
+void DeviceCommand::Outdated(std::initializer_list<ParameterId> ids) {
     for (const ParameterId id : ids)
         if (std::ranges::find(m_outdated, id) == m_outdated.end()) m_outdated.push_back(id);
 }
 
-// Made only once the device has changed, which is what they read.
+// Made only once the device may have changed, which is what they read. After a read that the device left unanswered,
+// each would wait out its time in turn; what they would have brought is forgotten instead.
 void DeviceCommand::MakeClosingReads() {
+    for (const ClosingRead& read : m_closingReads) Outdated({read.id});
     for (const auto& [id, store] : m_closingReads) {
-        Outdates({id});
-        store ? RefreshAndStore({id}) : Refresh({id});
+        if (m_silent) return;
+        if (!Bring(id, store)) NotRefreshed(id);
     }
 }
 

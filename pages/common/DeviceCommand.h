@@ -45,8 +45,10 @@ public:
     }
     // Reads for the open pages to show, without which the procedure must not go on.
     void Require(std::initializer_list<ParameterId> ids);
-    // Ends the procedure unless the device confirms the write.
-    void Write(ParameterId id, const CFdtVariant& value);
+    // Ends the procedure unless the device confirms the write. A write that the device leaves unanswered ends it too,
+    // but may have been taken: the command then counts the device as changed, as after a confirmed one. The values
+    // that the write makes out of date are so from then on, and not while the device may still refuse it.
+    void Write(ParameterId id, const CFdtVariant& value, std::initializer_list<ParameterId> outdates = {});
     // For a write that makes the device restart and drop the link, which it may do before it has confirmed, or before
     // it has answered at all: then the user is told the text. Ends the procedure when the device refuses. Once the
     // device may have restarted, no value read from it before passes for its own.
@@ -54,23 +56,21 @@ public:
     // Into the data set.
     void Store(ParameterId id, const CFdtVariant& value) { m_dtm.SetParameterValue(id, value); }
 
-    // Reads for the open pages to show. The procedure goes on after a failure, and the user hears of it at the end.
+    // Reads for the open pages to show. The procedure goes on after a refusal, and the user hears of it at the end; a
+    // read that the device does not answer ends it, as every read after it would wait out its time as well.
     void Refresh(std::initializer_list<ParameterId> ids);
     void RefreshRange(ParameterId first, ParameterId last);
     // Also copies each value that arrives into the data set.
     void RefreshAndStore(std::initializer_list<ParameterId> ids);
 
     // Reads that show what the command has made of the device, made after every other step in the order given. Once
-    // the device has confirmed one of the command's writes, they are made also when a later step fails, so that the
+    // the device may have taken one of the command's writes, they are made also when a later step fails, so that the
     // pages never show what the device held before; a value that one of them cannot bring is forgotten, as an
-    // out-of-date one is. An id that is already to be read keeps its first place.
+    // out-of-date one is. Once a read of the command has gone unanswered, none of them is made. An id that is already
+    // to be read keeps its first place.
     void RefreshAtTheEnd(std::initializer_list<ParameterId> ids);
     void RefreshRangeAtTheEnd(ParameterId first, ParameterId last);
     void RefreshAndStoreAtTheEnd(std::initializer_list<ParameterId> ids);
-    // Values that a step which the device has confirmed made out of date. Each that no read of the command brings
-    // from here on is forgotten before the user is told anything: the pages show it as not read, not as the device's.
-    void Outdates(std::initializer_list<ParameterId> ids);
-
     // Gives the device time. Blocks the thread: nothing is painted or answered meanwhile.
     void Pause(Duration duration);
     // Polls a status byte until it no longer says busy; the window stays alive. Ends the procedure when a read fails,
@@ -91,6 +91,9 @@ private:
     // What the user is to be told of the steps: nothing when they all succeeded.
     std::wstring Attempt(const std::function<void()>& steps);
     void ReadAtTheEnd(ParameterId id, bool store);
+    // Values that the device may have changed. Each that no read of the command brings from here on is forgotten
+    // before the user is told anything: the pages show it as not read, not as the device's.
+    void Outdated(std::initializer_list<ParameterId> ids);
     void MakeClosingReads();
     void ForgetOutdated() noexcept;
     // What the user is told at the end: the failure first, then the first value that could not be read again.
@@ -99,8 +102,10 @@ private:
     // Every read of the command goes through here.
     bool Fetch(ParameterId id);
     CFdtVariant ReadValue(ParameterId id);
-    bool TryWrite(ParameterId id, const CFdtVariant& value);
-    bool TryRefresh(ParameterId id);
+    // Also stores the value that arrives, when asked to.
+    bool Bring(ParameterId id, bool store);
+    void Refresh(ParameterId id, bool store);
+    void NotRefreshed(ParameterId id);
     int Show(const std::wstring& text, UINT style);
     [[noreturn]] void FailOn(ParameterId id, const wchar_t* access) const;
     // The subject of a sentence about the value.
@@ -115,4 +120,6 @@ private:
     // Until a read brings them, or the command ends and forgets them.
     std::vector<ParameterId> m_outdated;
     bool m_deviceChanged = false;
+    // From the first read that the device left unanswered to the end of the command.
+    bool m_silent = false;
 };

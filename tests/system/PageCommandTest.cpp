@@ -202,6 +202,33 @@ TEST_F(PageCommands, ASwitchedValueThatCannotBeReadAgainIsShownAsNotRead) {
     }
 }
 
+// What a command could not read again is forgotten by that command alone: a value that a later read brings is the
+// device's, also through the commands that follow.
+TEST_F(PageCommands, AValueThatACommandCouldNotReadAgainStaysOnceALaterReadHasBroughtIt) {
+    ConnectOutOfService();
+    const PageUnderTest information(dtm, CLSID_On_DeviceInfo);
+    const PageUnderTest control(dtm, CLSID_On_ControlMode);
+    ASSERT_TRUE(Eventually([&] { return control.IsShown(IDC_TOGGLE_CONTROL_MODE); }));
+    dtm.channel->faultOf = [written = false](const BusRequest& request) mutable {
+        written |= request.Text().starts_with("write 555.1");
+        return written && request.Text().starts_with("read 555.1") ? BusFault::ServiceError : BusFault::None;
+    };
+    control.Click(IDC_TOGGLE_CONTROL_MODE);
+    dtm.channel->faultOf = nullptr;
+    ASSERT_EQ(dtm.DeviceValue(par::ControlMode), "EMPTY");
+    ASSERT_TRUE(dtm.ReadFromDevice(par::ControlMode));
+    ASSERT_EQ(control.Text(IDC_CONTROL_MODE), L"Discrete");
+    dtm.TakeMessages();
+    dtm.TakeWrites();
+
+    information.Click(info::kToggleLock);
+
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 565.0=01"));
+    EXPECT_THAT(dtm.TakeMessages(), IsEmpty());
+    EXPECT_EQ(dtm.DeviceValue(par::ControlMode), "UI1 1");
+    EXPECT_EQ(control.Text(IDC_CONTROL_MODE), L"Discrete");
+}
+
 TEST_F(PageCommands, TheWriteLockTogglesOnlyOutsideAutoAndFromAKnownState) {
     dtm.Connect();
     const PageUnderTest page(dtm, CLSID_On_DeviceInfo);

@@ -128,16 +128,6 @@ TEST_F(ProcedurePages, AStrokeTestShowsItsResultsBeforeItIsDone) {
     EXPECT_EQ(dtm.TakeMessages().back(), kReturnQuestion);
 }
 
-TEST_F(ProcedurePages, AStrokeTestWhoseResultsCannotBeReadIsNotDone) {
-    OpenSettled(L"Partial Stroke Test");
-    Answer(L"buttonYes");
-    FailAfter("write 529.0=000B", "read 553.4", 0, BusFault::ServiceError);
-
-    Click(ModePages::kPerformPst);
-
-    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?"), HasSubstr(L"gave no result")));
-}
-
 // A stroke test's results and the mode it leaves are out of date once the device has taken the test and the return to
 // Auto. What cannot be read after that, refused or unanswered, is shown as not read, already while the user is told.
 class UnreadAfterAStrokeTest : public ProcedurePages, public testing::WithParamInterface<BusFault> {
@@ -168,14 +158,23 @@ TEST_P(UnreadAfterAStrokeTest, AResultThatCannotBeReadIsNotPassedOffAsThisTests)
 
     const auto whileTold = Run("write 529.0=000B", "read 553.6");
 
+    // A refusal leaves the test done and the return to Auto made; a device that has fallen silent is asked nothing
+    // more.
+    const bool refused = GetParam() == BusFault::ServiceError;
     const std::vector<UserMessage> shown = dtm.frame->userMessages;
-    EXPECT_THAT(dtm.TakeMessages(),
-                ElementsAre(HasSubstr(L"Will you proceed?"),
-                            L"The value \"PST Result 3\" (FF address 553.6) could not be read from the device. The "
-                            L"partial stroke test gave no result, and the positioner is left out of service."));
-    EXPECT_EQ(shown.back().type, L"messageStop");
+    const std::wstring unread = L"The value \"PST Result 3\" (FF address 553.6) could not be read from the device.";
+    const std::vector<std::wstring> told =
+        refused ? std::vector<std::wstring>{L"Partial Stroke Test is done", kReturnQuestion,
+                                            unread + L" The values shown may be out of date."}
+                : std::vector<std::wstring>{
+                      unread + L" The partial stroke test is over, and the positioner is left out of service."};
+    const std::vector<std::wstring> messages = dtm.TakeMessages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_THAT(messages.front(), HasSubstr(L"Will you proceed?"));
+    EXPECT_THAT(std::vector(messages.begin() + 1, messages.end()), ElementsAreArray(told));
+    EXPECT_EQ(shown.back().type, refused ? L"messageExclamation" : L"messageStop");
     EXPECT_EQ(dtm.DeviceValue(par::PstResult3), "EMPTY");
-    EXPECT_EQ(whileTold.modes, ModePages::Agreeing(L"OOS"));
+    EXPECT_EQ(whileTold.modes, refused ? ModePages::Agreeing(L"Auto") : ModePages::kUnread);
     EXPECT_THAT(whileTold.results, ElementsAre(L"1.2", L"Pass", L"1.5", L"Pass", L"2.1", L""));
 }
 

@@ -1,4 +1,5 @@
 #include <map>
+#include <tuple>
 
 #include "parameters/ParameterIds.h"
 #include "platform/Scope.h"
@@ -67,12 +68,16 @@ TEST_F(ValveControlPages, TheControlModeIsOfferedOnlyOutOfServiceAndTogglesBothW
     ASSERT_TRUE(Eventually([&] { return IsShown(mode::kToggleControl); }));
     EXPECT_EQ(Text(mode::kToggleControl), L"Toggle Control mode");
 
-    Click(mode::kToggleControl);
-    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 555.1=01"));
-    EXPECT_EQ(Text(mode::kControl), L"Discrete");
-    Click(mode::kToggleControl);
-    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 555.1=00"));
-    EXPECT_EQ(Text(mode::kControl), L"Position");
+    // The data set follows the device, as the page does.
+    for (const auto& [written, shown, held] :
+         {std::tuple{"write 555.1=01", L"Discrete", "UI1 1"}, std::tuple{"write 555.1=00", L"Position", "UI1 0"}}) {
+        Click(mode::kToggleControl);
+        EXPECT_THAT(dtm.TakeWrites(), ElementsAre(written));
+        EXPECT_EQ(Text(mode::kControl), shown);
+        EXPECT_EQ(dtm.Value(par::ControlMode), held);
+        for (const ParameterId stored : {par::ControlMode, par::OpenTargetMode, par::AOActualMode})
+            EXPECT_EQ(dtm.Value(stored), dtm.DeviceValue(stored)) << written << ", " << stored;
+    }
     EXPECT_THAT(dtm.TakeMessages(), IsEmpty());
     EXPECT_FALSE(IsEnabled(kApply));
 }

@@ -107,11 +107,13 @@ bool DtmAccess::ValidateAndStore(ULONG id, const CFdtVariant& value) const {
 }
 
 // The DTM takes a short answer for a success, though it leaves no value.
-bool DtmAccess::ReadDevice(ULONG id) const noexcept try {
+DtmAccess::ReadOutcome DtmAccess::ReadDeviceWithOutcome(ULONG id) const noexcept try {
     VARIANT_BOOL ok = VARIANT_FALSE;
-    return SUCCEEDED(Use()->ReadDeviceParameterSync(CFdtVariant(id), &ok)) && ok && !GetDeviceValue(id).IsEmpty();
+    const HRESULT result = Use()->ReadDeviceParameterSync(CFdtVariant(id), &ok);
+    if (result == E_ABORT) return ReadOutcome::Unanswered;
+    return SUCCEEDED(result) && ok && !GetDeviceValue(id).IsEmpty() ? ReadOutcome::Read : ReadOutcome::Failed;
 } catch (...) {
-    return false;
+    return ReadOutcome::Failed;
 }
 
 // What the device does not accept, the DTM would put into the data set and call written.

@@ -46,13 +46,16 @@ public:
     bool ValidateAndStore(ULONG id, const CFdtVariant& value) const;
 
     // These two pump messages until the device has answered, and tell whether it gave or took the value.
-    bool ReadDevice(ULONG id) const noexcept;
+    bool ReadDevice(ULONG id) const noexcept { return ReadDeviceWithOutcome(id) == ReadOutcome::Read; }
     bool WriteDevice(ULONG id, const CFdtVariant& value) const noexcept {
         return WriteDeviceWithOutcome(id, value) == WriteOutcome::Confirmed;
     }
     // Where a write that no answer came to means something else than one that failed.
     enum class WriteOutcome { Confirmed, Unanswered, Failed };
     WriteOutcome WriteDeviceWithOutcome(ULONG id, const CFdtVariant& value) const noexcept;
+    // Where a device that does not answer means something else than one that refuses.
+    enum class ReadOutcome { Read, Unanswered, Failed };
+    ReadOutcome ReadDeviceWithOutcome(ULONG id) const noexcept;
     // When the device may have reset itself. The open controls show each device value as unread until a read brings
     // it; the data set stays as it is.
     void ForgetDeviceValues() const noexcept;

@@ -1,0 +1,533 @@
+#include <optional>
+
+#include "parameters/ParameterIds.h"
+#include "tests/system/ModePages.h"
+#include "tests/system/PageFixture.h"
+
+// How the page commands take a device that answers late, refuses a read or falls silent.
+
+namespace {
+
+using testing::Contains;
+using testing::Each;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+using Texts = std::vector<std::string>;
+
+constexpr int kAuto1 = 3052, kAuto2 = 3051, kAutoHF = 3023, kWriteToDevice = 3003;
+constexpr int kInformationToggle = 3047, kToggleLock = 3048, kLock = 3013;
+constexpr int kControlPageToggle = 3021, kControlMode = 3017;
+constexpr int kLastResult = 3038;
+// The stroke test's times and results, as its page shows them and as the DTM holds them.
+constexpr int kStrokeTestResults[] = {3035, 3048, 3022, 3050, 3034, 3038};
+constexpr ParameterId kResultIds[] = {par::PstTime1,   par::PstResult1, par::PstTime2,
+                                      par::PstResult2, par::PstTime3,   par::PstResult3};
+
+constexpr wchar_t kReturnQuestion[] = L"The positioner will be taken into AUTO mode. Will you proceed?";
+constexpr wchar_t kStopped[] = L"The command was stopped.";
+constexpr wchar_t kMayStillBeOutOfService[] = L"The positioner may still be out of service.";
+
+std::wstring Sent(const wchar_t* subject, const wchar_t* outcome) {
+    return std::wstring(subject) +
+           L" was sent to the device, which did not answer, so it may or may not have taken it. " + outcome;
+}
+
+std::wstring NotRead(const wchar_t* subject) {
+    return std::wstring(subject) + L" could not be read from the device. The values shown may be out of date.";
+}
+
+class CommandAnswers : public PageFixture {
+protected:
+    // The requests after the first whose text begins with the prefix.
+    static Texts After(const Texts& traffic, const std::string& prefix) {
+        const auto first = std::ranges::find_if(traffic, [&](const std::string& t) { return t.starts_with(prefix); });
+        return first == traffic.end() ? Texts{} : Texts(first + 1, traffic.end());
+    }
+};
+
+// Every write of every page command, answered after the DTM has given it up. The device took it, so the command ends
+// as it does after a refusal, but makes its end reads: every page shows the state that the device is in, and what the
+// command made out of date and could not read again is shown as not read.
+struct LateWrite {
+    const char* name;
+    const CLSID* page;
+    int button;
+    const char* late;
+    std::wstring told;
+    Texts endReads;
+    // The actual mode that the device is in afterwards, and that every page shows.
+    const wchar_t* mode;
+    bool outOfService = false, discrete = false;
+    std::vector<ParameterId> stored = {}, forgotten = {};
+    std::optional<std::pair<int, const wchar_t*>> field = std::nullopt;
+};
+
+constexpr wchar_t kFirstModeWrite[] = L"The target mode of the transducer block (FF address 417.1)";
+constexpr wchar_t kSecondModeWrite[] = L"The second target mode of a mode change (FF address 492.1)";
+const Texts kModeRead = {"read 417.2"};
+const Texts kControlPageReads = {"read 417.2", "read 733.0", "read 733.1", "read 615.2"};
+const std::vector<ParameterId> kBlockModes = {par::OpenActualMode, par::OpenTargetMode, par::AOActualMode};
+constexpr wchar_t kCalibrationNotStarted[] = L"The calibration was not started. Check the mode of the positioner.";
+constexpr wchar_t kStrokeTestNotStarted[] =
+    L"The partial stroke test was not started. Check the mode of the positioner.";
+constexpr wchar_t kBlocksMayDiffer[] = L"The three blocks may be in different modes.";
+
+const LateWrite kLateWrites[] = {
+    {"ToggleFirstWrite", &CLSID_On_Parameters, ModePages::kParametersToggle, "write 417.1",
+     Sent(kFirstModeWrite, kStopped), kModeRead, L"OOS"},
+    {"ToggleSecondWrite", &CLSID_On_Parameters, ModePages::kParametersToggle, "write 492.1",
+     Sent(kSecondModeWrite, kStopped), kModeRead, L"OOS"},
+    {"InformationToggleFirstWrite", &CLSID_On_DeviceInfo, kInformationToggle, "write 417.1",
+     Sent(kFirstModeWrite, kStopped), kModeRead, L"Auto", true},
+    {"InformationToggleSecondWrite", &CLSID_On_DeviceInfo, kInformationToggle, "write 492.1",
+     Sent(kSecondModeWrite, kStopped), kModeRead, L"Auto", true},
+    {"ControlPageToggleFirstWrite", &CLSID_On_ControlMode, kControlPageToggle, "write 417.1",
+     Sent(kFirstModeWrite, kStopped), kControlPageReads, L"OOS", false, false, kBlockModes},
+    {"ControlPageToggleSecondWrite", &CLSID_On_ControlMode, kControlPageToggle, "write 492.1",
+     Sent(kSecondModeWrite, kStopped), kControlPageReads, L"OOS", false, false, kBlockModes},
+    {"ToggleControlMode",
+     &CLSID_On_ControlMode,
+     ModePages::kToggleControlMode,
+     "write 555.1",
+     Sent(L"The value \"Control Mode\" (FF address 555.1)", kStopped),
+     {"read 555.1", "read 733.1", "read 615.2"},
+     L"OOS",
+     true,
+     false,
+     {par::ControlMode, par::OpenTargetMode, par::AOActualMode},
+     {},
+     std::pair{kControlMode, L"Discrete"}},
+    // The lock is read only after a pause, which the command does not reach.
+    {"ToggleWriteLock",
+     &CLSID_On_DeviceInfo,
+     kToggleLock,
+     "write 565",
+     Sent(L"The value \"Write Locking\" (FF address 565.0)", kStopped),
+     {},
+     L"OOS",
+     true,
+     false,
+     {},
+     {par::WriteLock},
+     std::pair{kLock, L""}},
+    {"WriteToDeviceOpenBlock",
+     &CLSID_On_DiscrControl,
+     kWriteToDevice,
+     "write 733.1",
+     Sent(L"The value \"Target Mode\" (FF address 733.1)", kBlocksMayDiffer),
+     {"read 763.2", "read 793.2"},
+     L"Auto",
+     false,
+     true},
+    {"WriteToDeviceCloseBlock",
+     &CLSID_On_DiscrControl,
+     kWriteToDevice,
+     "write 763.1",
+     Sent(L"The target mode of the CLOSE block (FF address 763.1)", kBlocksMayDiffer),
+     {"read 763.2", "read 793.2"},
+     L"Auto",
+     false,
+     true},
+    {"WriteToDeviceStopBlock",
+     &CLSID_On_DiscrControl,
+     kWriteToDevice,
+     "write 793.1",
+     Sent(L"The target mode of the STOP block (FF address 793.1)", kBlocksMayDiffer),
+     {"read 763.2", "read 793.2"},
+     L"Auto",
+     false,
+     true},
+    {"CalibrationFirstWrite",
+     &CLSID_On_Calibration,
+     kAuto1,
+     "write 417.1=01",
+     Sent(kFirstModeWrite, kCalibrationNotStarted),
+     kModeRead,
+     L"OOS",
+     false,
+     false,
+     {par::TransducerActualMode}},
+    {"CalibrationSecondWrite",
+     &CLSID_On_Calibration,
+     kAuto1,
+     "write 492.1=01",
+     Sent(kSecondModeWrite, kCalibrationNotStarted),
+     kModeRead,
+     L"OOS",
+     false,
+     false,
+     {par::TransducerActualMode}},
+    {"CalibrationCommand",
+     &CLSID_On_Calibration,
+     kAuto2,
+     "write 556.1",
+     Sent(L"The calibration command (FF address 556.1)",
+          L"The calibration was not confirmed, and the positioner is left out of service."),
+     kModeRead,
+     L"OOS",
+     false,
+     false,
+     {par::TransducerActualMode}},
+    {"CalibrationReturnFirstWrite",
+     &CLSID_On_Calibration,
+     kAutoHF,
+     "write 417.1=10",
+     Sent(kFirstModeWrite, kMayStillBeOutOfService),
+     kModeRead,
+     L"Auto",
+     false,
+     false,
+     {par::TransducerActualMode}},
+    {"CalibrationReturnSecondWrite",
+     &CLSID_On_Calibration,
+     kAutoHF,
+     "write 492.1=10",
+     Sent(kSecondModeWrite, kMayStillBeOutOfService),
+     kModeRead,
+     L"Auto",
+     false,
+     false,
+     {par::TransducerActualMode}},
+    {"StrokeTestFirstWrite",
+     &CLSID_On_PstParameters,
+     ModePages::kPerformPst,
+     "write 417.1=01",
+     Sent(kFirstModeWrite, kStrokeTestNotStarted),
+     kModeRead,
+     L"OOS",
+     false,
+     false,
+     {par::TransducerActualMode}},
+    {"StrokeTestSecondWrite",
+     &CLSID_On_PstParameters,
+     ModePages::kPerformPst,
+     "write 492.1=01",
+     Sent(kSecondModeWrite, kStrokeTestNotStarted),
+     kModeRead,
+     L"OOS",
+     false,
+     false,
+     {par::TransducerActualMode}},
+    // The device may be running the test, so the previous test's results are not passed off as its.
+    {"StrokeTestCommand",
+     &CLSID_On_PstParameters,
+     ModePages::kPerformPst,
+     "write 529",
+     Sent(L"The command object of the positioner (FF address 529.0)",
+          L"The partial stroke test gave no result, and the positioner is left out of service."),
+     kModeRead,
+     L"OOS",
+     false,
+     false,
+     {par::TransducerActualMode},
+     std::vector<ParameterId>(std::begin(kResultIds), std::end(kResultIds)),
+     std::pair{kLastResult, L""}},
+    {"StrokeTestReturnFirstWrite",
+     &CLSID_On_PstParameters,
+     ModePages::kPerformPst,
+     "write 417.1=10",
+     Sent(kFirstModeWrite, kMayStillBeOutOfService),
+     kModeRead,
+     L"Auto",
+     false,
+     false,
+     {par::TransducerActualMode}},
+    {"StrokeTestReturnSecondWrite",
+     &CLSID_On_PstParameters,
+     ModePages::kPerformPst,
+     "write 492.1=10",
+     Sent(kSecondModeWrite, kMayStillBeOutOfService),
+     kModeRead,
+     L"Auto",
+     false,
+     false,
+     {par::TransducerActualMode}},
+};
+
+class AWriteAnsweredLate : public CommandAnswers, public testing::WithParamInterface<LateWrite> {};
+
+TEST_P(AWriteAnsweredLate, IsToldAsSentAndTheEndReadsShowTheDevice) {
+    const LateWrite& row = GetParam();
+    device.calibrationMs = 0;
+    device.strokeTestMs = 0;
+    if (row.discrete) device.Set({od::ControlMode, 1}, "01");
+    if (row.outOfService) device.TakeOutOfService();
+    dtm.Connect();
+    const ModePages pages(dtm);
+    const PageUnderTest page(dtm, *row.page);
+    ASSERT_TRUE(Eventually([&] { return pages.Seen() == ModePages::Agreeing(row.outOfService ? L"OOS" : L"Auto"); }));
+    ASSERT_TRUE(Eventually([&] { return page.IsShown(row.button); }));
+    ASSERT_TRUE(Eventually([&] { return pages.strokeTest.Text(kLastResult) == L"None"; }));
+    Answer(L"buttonYes");
+    bool lateAnswerCame = false;
+    dtm.channel->FailNext(row.late, BusFault::Late, [&] { lateAnswerCame = true; });
+    dtm.TakeTraffic();
+
+    page.Click(row.button);
+
+    const std::vector<UserMessage> shown = dtm.frame->userMessages;
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().text, row.told);
+    EXPECT_EQ(shown.back().type, L"messageStop");
+    EXPECT_THAT(dtm.TakeMessages(), Each(Not(HasSubstr(L"could not be"))));
+    const Texts after = After(dtm.TakeTraffic(), row.late);
+    EXPECT_THAT(after, Each(Not(StartsWith("write"))));
+    EXPECT_THAT(after, HasInOrder(row.endReads));
+    EXPECT_EQ(device.Read({od::TransducerMode, od::kActual}), std::wstring(row.mode) == L"OOS" ? "01" : "10");
+    EXPECT_EQ(pages.Seen(), ModePages::Agreeing(row.mode));
+    for (const ParameterId id : row.stored) EXPECT_EQ(dtm.Value(id), dtm.DeviceValue(id)) << id;
+    for (const ParameterId id : row.forgotten) EXPECT_EQ(dtm.DeviceValue(id), "EMPTY") << id;
+    if (row.field) {
+        EXPECT_EQ(page.Text(row.field->first), row.field->second);
+    }
+    ASSERT_TRUE(Eventually([&] { return lateAnswerCame; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, AWriteAnsweredLate, testing::ValuesIn(kLateWrites),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// A write that the device refuses has changed nothing, so nothing that only it would have changed is forgotten.
+TEST_F(CommandAnswers, ARefusedWriteForgetsNothingThatOnlyItWouldHaveChanged) {
+    const struct {
+        const CLSID* page;
+        int button;
+        const char* refused;
+        std::vector<ParameterId> kept;
+        int field;
+        const wchar_t* shown;
+    } cases[] = {
+        {&CLSID_On_PstParameters, ModePages::kPerformPst, "write 529",
+         std::vector<ParameterId>(std::begin(kResultIds), std::end(kResultIds)), kLastResult, L"None"},
+        {&CLSID_On_DeviceInfo, kToggleLock, "write 565", {par::WriteLock}, kLock, L"Unlocked"},
+    };
+    ConnectOutOfService();
+    for (const auto& [page, button, refused, kept, field, shown] : cases) {
+        const PageUnderTest opened(dtm, *page);
+        ASSERT_TRUE(Eventually([&] { return opened.Text(field) == shown; })) << refused;
+        std::vector<std::string> before;
+        for (const ParameterId id : kept) before.push_back(dtm.DeviceValue(id));
+        Answer(L"buttonYes");
+        dtm.channel->FailNext(refused, BusFault::ServiceError);
+
+        opened.Click(button);
+
+        EXPECT_THAT(dtm.TakeMessages(), Contains(HasSubstr(L"could not be written to the device."))) << refused;
+        std::vector<std::string> after;
+        for (const ParameterId id : kept) after.push_back(dtm.DeviceValue(id));
+        EXPECT_EQ(after, before) << refused;
+        EXPECT_EQ(opened.Text(field), shown) << refused;
+    }
+}
+
+// Once the device has said that the stroke test is over, a result that it refuses to give leaves the rest of the
+// command as it is: the other results are read, the test is done and the return to Auto is offered. Only the result
+// that was not read is shown as such, already while the user is told that the test is done.
+class AStrokeTestResultRefused : public CommandAnswers, public testing::WithParamInterface<size_t> {};
+
+TEST_P(AStrokeTestResultRefused, LeavesTheTestDoneAndTheReturnToAutoOffered) {
+    const size_t refused = GetParam();
+    const std::wstring subjects[] = {
+        L"The value \"Partial Stroke Time 1\" (FF address 553.1)", L"The value \"PST Result 1\" (FF address 553.2)",
+        L"The value \"Partial Stroke Time 2\" (FF address 553.3)", L"The value \"PST Result 2\" (FF address 553.4)",
+        L"The value \"Partial Stroke Time 3\" (FF address 553.5)", L"The value \"PST Result 3\" (FF address 553.6)"};
+    device.strokeTestMs = 0;
+    dtm.Connect();
+    const ModePages pages(dtm);
+    ASSERT_TRUE(Eventually([&] { return pages.strokeTest.Text(kLastResult) == L"None"; }));
+    std::vector<std::wstring> whileDone;
+    dtm.frame->answerUser = [&](const UserMessage& message) {
+        if (message.text == L"Partial Stroke Test is done")
+            for (const int result : kStrokeTestResults) whileDone.push_back(pages.strokeTest.Text(result));
+        return L"buttonYes";
+    };
+    const std::string request = "read 553." + std::to_string(refused + 1);
+    dtm.channel->faultOf = [&, commanded = false](const BusRequest& sent) mutable {
+        commanded |= sent.Text() == "write 529.0=000B";
+        return commanded && sent.Text() == request ? BusFault::ServiceError : BusFault::None;
+    };
+
+    pages.strokeTest.Click(ModePages::kPerformPst);
+    dtm.channel->faultOf = nullptr;
+
+    const std::vector<UserMessage> shown = dtm.frame->userMessages;
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?"), L"Partial Stroke Test is done",
+                                                kReturnQuestion, NotRead(subjects[refused].c_str())));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().type, L"messageExclamation");
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 417.1=01", "write 492.1=01", "write 529.0=000B", "write 417.1=10",
+                                              "write 492.1=10"));
+    std::vector<std::wstring> thisTests = {L"1.2", L"Pass", L"1.5", L"Pass", L"2.1", L"Pass"};
+    thisTests[refused].clear();
+    EXPECT_EQ(whileDone, thisTests);
+    EXPECT_EQ(dtm.DeviceValue(kResultIds[refused]), "EMPTY");
+    EXPECT_EQ(pages.Seen(), ModePages::Agreeing(L"Auto"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachResult, AStrokeTestResultRefused, testing::Range<size_t>(0, 6));
+
+// Before the device has said that the test is over, there is no result to be had.
+class AStrokeTestPollFailing : public CommandAnswers, public testing::WithParamInterface<BusFault> {};
+
+TEST_P(AStrokeTestPollFailing, GaveNoResult) {
+    device.strokeTestMs = 600'000;
+    dtm.Connect();
+    const PageUnderTest page(dtm, CLSID_On_PstParameters);
+    Answer(L"buttonYes");
+    dtm.channel->faultOf = [&, polls = 0](const BusRequest& sent) mutable {
+        return sent.Text() == "read 530.0" && ++polls == 2 ? GetParam() : BusFault::None;
+    };
+
+    page.Click(ModePages::kPerformPst);
+    dtm.channel->faultOf = nullptr;
+
+    EXPECT_THAT(dtm.TakeMessages(),
+                ElementsAre(HasSubstr(L"Will you proceed?"),
+                            L"The function byte of the device status (FF address 530.0) could not be read from the "
+                            L"device. The partial stroke test gave no result, and the positioner is left out of "
+                            L"service."));
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 417.1=01", "write 492.1=01", "write 529.0=000B"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, AStrokeTestPollFailing, kRefusedOrUnanswered, RefusedOrUnanswered);
+
+// A device that falls silent during a command keeps the user waiting for one time-out, not one for each read still to
+// come: those are not made, and what they would have brought is shown as not read. A write answered late is no such
+// silence.
+struct Silence {
+    const char* name;
+    const CLSID* page;
+    int button;
+    // The request after which the device answers nothing more; late itself, when asked.
+    const char* after;
+    bool late;
+    // The first of the command's reads that goes unanswered.
+    const char* unanswered;
+    std::wstring told;
+    const wchar_t* type;
+    Texts notMade;
+    std::vector<ParameterId> forgotten;
+    std::pair<int, const wchar_t*> field;
+    bool outOfService = false;
+};
+
+constexpr wchar_t kActualMode[] = L"The value \"Actual Mode\" (FF address 417.2)";
+
+std::vector<ParameterId> StrokeTestReads() {
+    std::vector<ParameterId> ids(std::begin(kResultIds), std::end(kResultIds));
+    ids.push_back(par::TransducerActualMode);
+    return ids;
+}
+
+std::vector<ParameterId> CalibrationReads() {
+    std::vector<ParameterId> ids = {par::TransducerActualMode};
+    for (ParameterId id = par::CalibrationStatus; id <= par::KDFine; ++id) ids.push_back(id);
+    for (ParameterId id = par::ActuatorDirection; id <= par::PstResult3; ++id) ids.push_back(id);
+    return ids;
+}
+
+const Silence kSilences[] = {
+    // Without the rule, its 37 end reads each waited out their time.
+    {"CalibrationAfterTheReturnToAuto",
+     &CLSID_On_Calibration,
+     kAuto1,
+     "write 492.1=10",
+     false,
+     "read 417.2",
+     NotRead(kActualMode),
+     L"messageExclamation",
+     {"read 557.1", "read 551.0", "read 550.1", "read 527.0", "read 553.6"},
+     CalibrationReads(),
+     {ModePages::kInformationMode, L""}},
+    {"ControlPageToggleAfterALateWrite",
+     &CLSID_On_ControlMode,
+     kControlPageToggle,
+     "write 492.1",
+     true,
+     "read 417.2",
+     Sent(kSecondModeWrite, kStopped) + L' ' + NotRead(kActualMode),
+     L"messageStop",
+     {"read 733.0", "read 733.1", "read 615.2"},
+     {par::TransducerActualMode, par::OpenActualMode, par::OpenTargetMode, par::AOActualMode},
+     {3037, L""}},
+    {"WriteLockToggleAfterTheWrite",
+     &CLSID_On_DeviceInfo,
+     kToggleLock,
+     "write 565",
+     false,
+     "read 565",
+     L"The value \"Write Locking\" (FF address 565.0) could not be read from the device. The command was stopped.",
+     L"messageStop",
+     {"read 417.2"},
+     {par::WriteLock},
+     {kLock, L""},
+     true},
+    {"StrokeTestOnceItIsOver",
+     &CLSID_On_PstParameters,
+     ModePages::kPerformPst,
+     "read 530.0",
+     false,
+     "read 553.1",
+     L"The value \"Partial Stroke Time 1\" (FF address 553.1) could not be read from the device. The partial stroke "
+     L"test is over, and the positioner is left out of service.",
+     L"messageStop",
+     {"read 417.2", "write 417.1=10"},
+     StrokeTestReads(),
+     {kLastResult, L""}},
+};
+
+class ADeviceFallingSilent : public CommandAnswers, public testing::WithParamInterface<Silence> {};
+
+TEST_P(ADeviceFallingSilent, IsToldOfAfterOneTimeOut) {
+    const Silence& row = GetParam();
+    device.calibrationMs = 0;
+    device.strokeTestMs = 0;
+    if (row.outOfService) device.TakeOutOfService();
+    dtm.Connect();
+    const PageUnderTest page(dtm, *row.page);
+    const PageUnderTest information(dtm, CLSID_On_DeviceInfo);
+    ASSERT_TRUE(Eventually([&] { return page.IsShown(row.button) && information.Text(kLock) == L"Unlocked"; }));
+    for (const ParameterId id : row.forgotten)
+        if (dtm.DeviceValue(id) == "EMPTY") {
+            ASSERT_TRUE(dtm.ReadFromDevice(id)) << id;
+        }
+    std::optional<ULONGLONG> unanswered, told;
+    dtm.frame->answerUser = [&](const UserMessage&) {
+        told = GetTickCount64();
+        return L"buttonYes";
+    };
+    // The link's keep-alive reads are answered: one that went unanswered while a command waits would stretch its wait.
+    dtm.channel->faultOf = [&, passed = false](const BusRequest& sent) mutable {
+        if (sent.Text().starts_with("read 413")) return BusFault::None;
+        if (passed) {
+            if (!unanswered && sent.Text().starts_with(row.unanswered)) unanswered = GetTickCount64();
+            return BusFault::Silence;
+        }
+        passed = sent.Text().starts_with(row.after);
+        return passed && row.late ? BusFault::Late : BusFault::None;
+    };
+    dtm.TakeTraffic();
+
+    page.Click(row.button);
+    dtm.channel->faultOf = nullptr;
+
+    const std::vector<UserMessage> shown = dtm.frame->userMessages;
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().text, row.told);
+    EXPECT_EQ(shown.back().type, row.type);
+    ASSERT_TRUE(unanswered && told);
+    const ULONGLONG waited = *told - *unanswered;
+    RecordProperty("MillisecondsToTheMessage", std::to_string(waited));
+    EXPECT_LT(waited, 10'000u) << "a second time-out was waited out";
+    const Texts after = After(After(dtm.TakeTraffic(), row.after), row.unanswered);
+    for (const std::string& request : row.notMade) EXPECT_THAT(after, Not(Contains(request)));
+    for (const ParameterId id : row.forgotten) EXPECT_EQ(dtm.DeviceValue(id), "EMPTY") << id;
+    const PageUnderTest& showing = row.field.first == ModePages::kInformationMode ? information : page;
+    EXPECT_EQ(showing.Text(row.field.first), row.field.second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ADeviceFallingSilent, testing::ValuesIn(kSilences),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
