@@ -276,7 +276,9 @@ TEST_P(AWriteAnsweredLate, IsToldAsSentAndTheEndReadsShowTheDevice) {
     EXPECT_THAT(after, Each(Not(StartsWith("write"))));
     EXPECT_THAT(after, HasInOrder(row.endReads));
     EXPECT_EQ(device.Read({od::TransducerMode, od::kActual}), std::wstring(row.mode) == L"OOS" ? "01" : "10");
-    EXPECT_EQ(pages.Seen(), ModePages::Agreeing(row.mode));
+    // The device may have changed its lock, and until it is read again, nothing that needs the lock off is offered.
+    const bool lockForgotten = std::ranges::count(row.forgotten, par::WriteLock);
+    EXPECT_EQ(pages.Seen(), lockForgotten ? ModePages::AgreeingLocked(row.mode) : ModePages::Agreeing(row.mode));
     for (const ParameterId id : row.stored) EXPECT_EQ(dtm.Value(id), dtm.DeviceValue(id)) << id;
     for (const ParameterId id : row.forgotten) EXPECT_EQ(dtm.DeviceValue(id), "EMPTY") << id;
     if (row.field) {

@@ -35,7 +35,7 @@ constexpr Setting kSettings[] = {
 };
 
 // What closes the field: its toggle, or a factory reset by a device that keeps its link, after which the mode is not
-// known. Its toggle opens it again.
+// known.
 enum class Lock { Toggle, Reset };
 
 struct LockedEdit : PageFixture, testing::WithParamInterface<std::tuple<Setting, Lock>> {
@@ -94,19 +94,15 @@ TEST_P(LockedEdit, IsDroppedAndLeavesNothingToApply) {
     if (lock == Lock::Toggle) {
         Toggle();
         EXPECT_EQ(Seen(), shown + L"||locked|no Apply");
+        Toggle();
+        ASSERT_TRUE(IsEnabled(setting.field));
+        EXPECT_EQ(Seen(), unedited);
     } else {
+        // The lock and the control mode are not known after the reset, and keep the field locked until they are read
+        // again. The value is unread, unless a read of the page's has brought it back by now.
         FactoryReset();
-        // Unread, unless a read of the page's has brought the value back by now.
         EXPECT_THAT(Seen(), testing::AnyOf(std::wstring(L"|?|locked|no Apply"), shown + L"||locked|no Apply"));
     }
-
-    Toggle();
-    ASSERT_TRUE(IsEnabled(setting.field));
-    // After the reset, a value that the page does not read by itself stays unread until the technician reads it.
-    if (lock == Lock::Toggle)
-        EXPECT_EQ(Seen(), unedited);
-    else
-        EXPECT_THAT(Seen(), testing::AnyOf(unedited, std::wstring(L"|?|editable|no Apply")));
     // The modes' and the reset's writes only.
     EXPECT_THAT(dtm.TakeWrites(),
                 testing::Each(testing::AnyOf(testing::StartsWith("write 417.1"), testing::StartsWith("write 492.1"),
@@ -124,11 +120,7 @@ std::string NameOf(const testing::TestParamInfo<std::tuple<Setting, Lock>>& test
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, LockedEdit,
-                         testing::Combine(testing::ValuesIn(kSettings), testing::Values(Lock::Toggle)), NameOf);
-// What a reset leaves of the control mode's locks is the DTM's to say; the out-of-service settings lock.
-INSTANTIATE_TEST_SUITE_P(OutOfServicePages, LockedEdit,
-                         testing::Combine(testing::ValuesIn(std::span(kSettings).first(4)),
-                                          testing::Values(Lock::Reset)),
+                         testing::Combine(testing::ValuesIn(kSettings), testing::Values(Lock::Toggle, Lock::Reset)),
                          NameOf);
 
 // The frame application takes the window down and puts it up again: what was typed has gone, and Apply says so once.

@@ -25,6 +25,14 @@ public:
         return seen;
     }
 
+    // As Agreeing, where the write lock may be on: of what needs out of service, only the control mode's toggle, which
+    // the lock does not govern, is offered.
+    static std::vector<std::wstring> AgreeingLocked(const std::wstring& mode) {
+        std::vector<std::wstring> seen(6, mode);
+        if (mode == L"OOS") seen.emplace_back(kUses[0].name);
+        return seen;
+    }
+
     explicit ModePages(const DtmUnderTest& dtm)
         : parameters(dtm, CLSID_On_Parameters),
           information(dtm, CLSID_On_DeviceInfo),
