@@ -265,6 +265,12 @@ TEST_F(ForgottenValues, AnOutputThatItsGateOpenedLocksOnlyWhenItsBlocksModeIsFor
     EXPECT_TRUE(IsEnabled(kPositionOutput));
     EXPECT_TRUE(FlagsOf(par::AOOutValue) & PARAM_OFFLINE_WRITE);
 
+    // The page reads the record by itself, and an answer to such a read that comes after the read that goes unanswered
+    // would bring the mode again.
+    dtm.channel->faultOf = [](const BusRequest& request) {
+        return request.Text().starts_with("read 615.2") ? BusFault::ServiceError : BusFault::None;
+    };
+    ASSERT_TRUE(dtm.AwaitOwedAnswers());
     TimeOut("read 615.2", par::AOModeTrigger);
     EXPECT_FALSE(IsEnabled(kPositionOutput));
     EXPECT_FALSE(FlagsOf(par::AOOutValue) & PARAM_OFFLINE_WRITE);
