@@ -41,6 +41,11 @@ bool DtmUnderTest::ReadFromDevice(ULONG id) const {
     return SUCCEEDED(As<IqvFdtParameterHandler4>()->ReadDeviceParameterSync(Variant(id), &ok)) && ok;
 }
 
+bool DtmUnderTest::PostRead(ULONG id) const {
+    VARIANT_BOOL sent = VARIANT_FALSE;
+    return As<IqvFdtParameterHandler4>()->ReadDeviceParameter(Variant(id), &sent) == S_OK && sent;
+}
+
 bool DtmUnderTest::WriteToDevice(ULONG id, const Variant& value) const {
     VARIANT_BOOL ok = VARIANT_FALSE;
     return SUCCEEDED(As<IqvFdtParameterHandler4>()->WriteDeviceParameterSync(Variant(id), value, &ok)) && ok;

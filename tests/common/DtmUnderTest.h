@@ -28,6 +28,9 @@ public:
     // Whether the DTM reports success.
     bool ReadFromDevice(ULONG id) const;
     bool WriteToDevice(ULONG id, const Variant& value) const;
+    // Asks for a read as a page does, and tells whether the DTM sent it: nobody waits for the answer.
+    bool PostRead(ULONG id) const;
+    bool IsDirty() const { return As<IPersistStreamInit>()->IsDirty() == S_OK; }
 
     // These pump messages until the event, and tell whether it came in time.
     // The answer to a request with this text, such as "read 615.2", sent from now on or on its way.

@@ -26,7 +26,6 @@ public:
     // Without the mirror of the output block's mode, which follows whatever has been read, and is never stored.
     ParameterValues Values() const;
     ParameterValues StoredValues() const;
-    bool IsDirty() const { return As<IPersistStreamInit>()->IsDirty() == S_OK; }
 
     // The frame's access to single items of the device. Both wait for the DTM's answer, and return it.
     std::wstring ReadItems(const std::wstring& selection) const;

@@ -139,9 +139,7 @@ TEST_F(DeviceFrame, AnUnansweredReadLeavesTheValueThatALaterReadBrought) {
     // so it is the one that is held back.
     dtm.channel->FailNext("read 550.1", BusFault::Late, [&] { lateAnswerCame = true; });
     const ULONGLONG asked = GetTickCount64();
-    VARIANT_BOOL sent = VARIANT_FALSE;
-    ASSERT_EQ(dtm.As<IqvFdtParameterHandler4>()->ReadDeviceParameter(Variant(par::KP), &sent), S_OK);
-    ASSERT_TRUE(sent);
+    ASSERT_TRUE(dtm.PostRead(par::KP));
 
     dtm.channel->device.Set({550, 1}, "0079");
     ASSERT_TRUE(dtm.ReadFromDevice(par::KP));

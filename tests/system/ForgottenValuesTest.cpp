@@ -53,8 +53,6 @@ struct Seen {
 
 class ForgottenValues : public PageFixture {
 protected:
-    bool Dirty() const { return dtm.As<IPersistStreamInit>()->IsDirty() == S_OK; }
-
     // Every page in turn; online each has read what it shows.
     Seen SeeAll() {
         Seen seen;
@@ -70,7 +68,7 @@ protected:
         }
         seen.apply = IsEnabled(kApply);
         seen.held = HeldBy(dtm);
-        seen.dirty = Dirty();
+        seen.dirty = dtm.IsDirty();
         return seen;
     }
 
@@ -101,13 +99,6 @@ protected:
         return values;
     }
 
-    // As a page does it: nobody waits for the answer.
-    void PostRead(ULONG id) const {
-        VARIANT_BOOL sent = VARIANT_FALSE;
-        ASSERT_EQ(dtm.As<IqvFdtParameterHandler4>()->ReadDeviceParameter(Variant(id), &sent), S_OK);
-        ASSERT_TRUE(sent);
-    }
-
     // From the posted read on, the read goes unanswered until the DTM has reported its time-out, and is refused
     // afterwards, so that nothing brings the value back.
     void TimeOut(const std::string& read, ULONG posted) {
@@ -116,7 +107,7 @@ protected:
             if (!request.Text().starts_with(read)) return BusFault::None;
             return reported ? BusFault::ServiceError : BusFault::Silence;
         };
-        PostRead(posted);
+        ASSERT_TRUE(dtm.PostRead(posted));
         reported = dtm.AwaitNoResponseReport(posted);
         ASSERT_TRUE(reported);
         dtm.channel->faultOf = [read](const BusRequest& request) {
@@ -149,7 +140,7 @@ TEST_P(AForgottenValue, OpensNothingThatItKeptClosedAndChangesNothingStored) {
                 written |= request.Text().starts_with(row.write);
                 if (!written) return;
                 atTheForgetting.held = HeldBy(dtm);
-                atTheForgetting.dirty = Dirty();
+                atTheForgetting.dirty = dtm.IsDirty();
             });
             dtm.channel->faultOf = [&](const BusRequest& request) {
                 return written && request.Text().starts_with(row.read) ? BusFault::ServiceError : BusFault::None;

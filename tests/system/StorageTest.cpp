@@ -191,7 +191,6 @@ class Storage : public testing::Test {
 protected:
     Storage() { dtm.SetUpNew(); }
 
-    bool Dirty() const { return dtm.As<IPersistStreamInit>()->IsDirty() == S_OK; }
     void Bracket(bool begin) const {
         dtm.As<IqvFdtDtmEvents>()->OnDtmEvent(Variant(DTMEVT_MODIFY_BRACKET), Variant(begin));
     }
@@ -204,7 +203,7 @@ TEST_F(Storage, AFreshImageHasTheAgreedLayoutAsStreamAndAsProperty) {
     const auto bag = Create<PropertyBag>();
     ULARGE_INTEGER size;
     ASSERT_EQ(dtm.As<IPersistStreamInit>()->GetSizeMax(&size), S_OK);
-    EXPECT_TRUE(Dirty());
+    EXPECT_TRUE(dtm.IsDirty());
     dtm.Save();
     const Bytes bytes = dtm.Save();
     EXPECT_EQ(bytes.size(), size.QuadPart);
@@ -737,22 +736,22 @@ TEST_F(Storage, AFailureOfAnyWriteFailsTheSaveAndKeepsTheChanges) {
             const HRESULT result = dtm.As<IPersistStreamInit>()->Save(stream.Get(), TRUE);
             if (!stream->Overflowed()) break;
             ASSERT_EQ(result, FAILED(whenFull) ? whenFull : E_FAIL) << writes;
-            ASSERT_TRUE(Dirty()) << writes;
+            ASSERT_TRUE(dtm.IsDirty()) << writes;
         }
-        EXPECT_FALSE(Dirty());
+        EXPECT_FALSE(dtm.IsDirty());
         dtm.SetValue(par::KP, 78L);
     }
 }
 
 TEST_F(Storage, AnEditStaysDirtyThroughMeasuringAndCopying) {
     dtm.Save();
-    ASSERT_FALSE(Dirty());
+    ASSERT_FALSE(dtm.IsDirty());
     dtm.SetValue(par::KP, 77L);
     ULARGE_INTEGER size;
     dtm.As<IPersistStreamInit>()->GetSizeMax(&size);
-    EXPECT_TRUE(Dirty());
+    EXPECT_TRUE(dtm.IsDirty());
     EXPECT_EQ(dtm.As<IPersistStreamInit>()->Save(CreateMemoryStream().Get(), FALSE), S_OK);
-    EXPECT_TRUE(Dirty());
+    EXPECT_TRUE(dtm.IsDirty());
 }
 
 TEST_F(Storage, ASaveByAnObserverLeavesTheTagWritableForOthers) {
@@ -782,7 +781,7 @@ TEST_F(Storage, NestedChangesAskForOneSaveWhoseNewsReachesAnotherInstance) {
     EXPECT_EQ(dtm.frame->CountOf("SaveRequest"), 0u);
     Bracket(false);
     EXPECT_EQ(dtm.frame->CountOf("SaveRequest"), 1u);
-    EXPECT_FALSE(Dirty());
+    EXPECT_FALSE(dtm.IsDirty());
 
     dtm.Save();  // nothing new to tell
     dtm.SetValue(par::KP, 78L);

@@ -63,9 +63,7 @@ struct UnansweredRead : testing::Test, DeviceWindowUnderTest {
     // As a page does it: nobody waits for the answer.
     void PostRead() {
         waiting = true;
-        VARIANT_BOOL sent = VARIANT_FALSE;
-        ASSERT_EQ(dtm.As<IqvFdtParameterHandler4>()->ReadDeviceParameter(Variant(heldBack.id), &sent), S_OK);
-        ASSERT_TRUE(sent);
+        ASSERT_TRUE(dtm.PostRead(heldBack.id));
     }
 
     // Until the DTM's own report of the time-out, in the frame's error list.
