@@ -12,6 +12,7 @@ enum ParameterFlag : ULONG {
     PARAM_DEVICE_WRITE = 0x020,
     PARAM_TRANSFER = 0x040,      // belongs in the upload and download lists
     PARAM_CHANGED = 0x100,       // since the last change document
+    PARAM_UNDECIDED = 0x200,     // not editable, for want of a value that decides it; never stored
     PARAM_DEVICE_ERROR = 0x400,  // no device value has been read
     PARAM_CYCLIC = 0x800,        // member of a cyclic update list
 };

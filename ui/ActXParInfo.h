@@ -6,9 +6,10 @@
 enum ParameterState : ULONG {
     PARSTATE_EDITABLE = 0x1,
     PARSTATE_MODIFIED = 0x2,
-    PARSTATE_INVALID = 0x4,  // the DTM's range error
-    PARSTATE_HIDDEN = 0x8,   // the DTM's "not valid at present"
-    PARSTATE_LOCKED = 0x80,  // editable by the DTM's rules, but not in this control now
+    PARSTATE_INVALID = 0x4,      // the DTM's range error
+    PARSTATE_HIDDEN = 0x8,       // the DTM's "not valid at present"
+    PARSTATE_LOCKED = 0x80,      // editable by the DTM's rules, but not in this control now
+    PARSTATE_UNDECIDED = 0x200,  // not editable until the DTM knows a value that decides it
     PARSTATE_NO_VALUE = 0x400,
 };
 
