@@ -94,12 +94,22 @@ STDMETHODIMP CqvFDT_BasePropertyPageImpl::Apply() noexcept try {
 }
 CATCH_AS_HRESULT
 
-// The DTM may close a field that holds an edit, which then goes; it may be the last that the page had.
+// The DTM may close a field that holds an edit, which then goes; it may be the last that the page had. A field closed
+// for a moment keeps its edit, which counts again once the field opens.
 HRESULT CqvFDT_BasePropertyPageImpl::DispatchNotification(ULONG id, const VARIANT& value) {
     const HRESULT result = CqvFDT_BaseActiveXImpl::DispatchNotification(id, value);
-    if (!Parameters().HasEdits()) SetDirty(false);
+    SetDirty(Parameters().HasEdits());
     return result;
 }
+
+// A lost link locks the page and its edits with it, until the DTM is online again.
+STDMETHODIMP CqvFDT_BasePropertyPageImpl::OnDtmStateChanged(long state) noexcept try {
+    const auto alive = KeepAlive();
+    RETURN_IF_FAILED(CqvFDT_BaseActiveXImpl::OnDtmStateChanged(state));
+    SetDirty(Parameters().HasEdits());
+    return S_OK;
+}
+CATCH_AS_HRESULT
 
 std::optional<CFdtVariant> CqvFDT_BasePropertyPageImpl::AnswerInfo(ULONG kind) {
     if (kind == AXINFO_UPDATE_LIST && m_hidden) return PackParamUpdateInfoList({});

@@ -19,6 +19,9 @@ public:
     // Pumps messages. When a value is not written the user is told, and the page stays dirty while it holds the edit.
     STDMETHODIMP Apply() noexcept override;
 
+    // IqvFdtActiveX4
+    STDMETHODIMP OnDtmStateChanged(long state) noexcept override;
+
     // IqvFdtPropertyPageControl
     STDMETHODIMP Init(BSTR functionCall, IUnknown* dtm, VARIANT_BOOL* ok) noexcept override;
     STDMETHODIMP PrepareToRelease(VARIANT_BOOL* ok) noexcept override;

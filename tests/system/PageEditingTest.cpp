@@ -171,13 +171,16 @@ TEST_F(PageEditing, WhatIsTypedDuringAnApplyWaitsForTheNext) {
     dtm.channel->faultOf = nullptr;
 }
 
-TEST_F(PageEditing, AnEditThatTheLostLinkCannotTakeIsNotReportedAsApplied) {
+// The lost link locks the page, and the edit waits in it for the link to come back.
+TEST_F(PageEditing, AnEditThatTheLostLinkCannotTakeIsNeitherWrittenNorCounted) {
     page.Type(kKP, L"120");
     dtm.channel->AbortLink();
     ASSERT_TRUE(Eventually([&] { return !page.IsEnabled(kKP); }));
 
-    EXPECT_EQ(page->Apply(), E_FAIL);
-    EXPECT_TRUE(page.Dirty());
+    EXPECT_FALSE(page.Dirty());
+    EXPECT_EQ(page->Apply(), S_OK);
+    EXPECT_THAT(dtm.TakeWrites(), IsEmpty());
+    EXPECT_EQ(page.Text(kKP) + page.Marker(kKP), L"120*");
 }
 
 using PageEditingAlone = PageEditing;

@@ -44,6 +44,10 @@ ParameterRow& ParameterMap::SourceRow(ULONG id) {
     return RowsOf(id).front();
 }
 
+void ParameterMap::KeepSentEdit(ULONG id) noexcept {
+    for (ParameterRow& row : RowsOf(id)) row.valueForgotten = false;
+}
+
 std::vector<ULONG> ParameterMap::ParameterIds() const {
     std::vector<ULONG> ids;
     for (const ParameterRow& row : m_rows) ids.push_back(row.parameterId);

@@ -59,7 +59,8 @@ public:
     void OnLeft(ParameterRow& row);
     // Gives up the row's edit, and shows what the DTM has.
     void Revert(ParameterRow& row);
-    // Whether something that the user has typed is still to be written, to be corrected, or to be reported as lost.
+    // Whether something that the user has typed is still to be written, to be corrected, or to be reported as lost. An
+    // edit that waits in a field closed for a moment is none of these until the field opens again.
     bool HasEdits() const noexcept;
     // The dialog's window is going, and with it whatever the user has typed.
     void LoseEdits() noexcept;
@@ -89,6 +90,8 @@ private:
     // The row whose content counts for the parameter: the one that the user has touched, else the first.
     ParameterRow& SourceRow(ULONG id);
     bool HoldsEdit(ULONG id);
+    // An unanswered write forgets the device value under its own edit, which stays for another Apply: no reset took it.
+    void KeepSentEdit(ULONG id) noexcept;
 
     void ReadRows(bool localOnly);
     void UpdateParameter(ParameterRow& row);

@@ -38,13 +38,13 @@ std::wstring UnwrittenText(const std::wstring& label, DtmAccess::WriteOutcome ou
 // Half-way through typing, a text may well equal the DTM's value: "1." on the way from 1.0 to 1.5.
 bool ParameterMap::HoldsEdit(ULONG id) {
     return std::ranges::any_of(RowsOf(id), [](const ParameterRow& row) {
-        if (!row.touched || !row.Is(PARSTATE_EDITABLE)) return false;
+        if (!row.touched || !(row.Is(PARSTATE_EDITABLE) || row.IsClosedForAMoment())) return false;
         return row.HasEdit() || (GetFocus() == row.Control() && GetControlClass(row.Control()) == ControlClass::Edit);
     });
 }
 
 bool ParameterMap::HasEdits() const noexcept {
-    return std::ranges::any_of(m_rows, [](const ParameterRow& row) { return row.HasEdit() || row.lostEdit; });
+    return std::ranges::any_of(m_rows, [](const ParameterRow& row) { return row.HasEditToApply() || row.lostEdit; });
 }
 
 void ParameterMap::LoseEdits() noexcept {
@@ -138,6 +138,7 @@ DtmAccess::WriteOutcome ParameterMap::Write(ParameterRow& row, const CFdtVariant
                                                              : Failed;
     // The value that the DTM last read may no longer be the device's.
     if (outcome == Unanswered) m_dtm.ForgetDeviceValue(id);
+    if (outcome == Unanswered) KeepSentEdit(id);
     if (outcome != Confirmed) return outcome;
     (toDevice ? applied.toDevice : applied.toDataSet) = true;
     if (!m_dtm) return outcome;  // terminated while the device was being asked
@@ -158,7 +159,7 @@ void ParameterMap::WriteEdits(std::span<ParameterRow> rows, Applied& applied, st
     const DtmAccess dtm = m_dtm;
     std::vector<std::tuple<ParameterRow&, std::wstring, std::optional<CFdtVariant>>> edits;
     for (ParameterRow& row : rows)
-        if (row.HasEdit()) edits.emplace_back(row, row.Label(), WritableValue(row.parameterId));
+        if (row.HasEditToApply()) edits.emplace_back(row, row.Label(), WritableValue(row.parameterId));
 
     for (auto& [row, label, value] : edits) {
         auto outcome = Failed;

@@ -11,6 +11,22 @@ namespace {
 
 constexpr ULONG kEmptyValue = PARSTATE_INVALID | PARSTATE_NO_VALUE;
 
+// A field that the DTM closes for want of a value, or that the page locks with all its others, is closed only for a
+// moment, and its edit waits in it; unless a reset has taken the value under the edit along with what decides the
+// field. What the device tells closes a field for good.
+bool KeepsEdit(const ParameterRow& row, ULONG state) noexcept {
+    if (state & PARSTATE_UNDECIDED) return !row.valueForgotten;
+    return (state & (PARSTATE_EDITABLE | PARSTATE_LOCKED)) && !(state & PARSTATE_HIDDEN);
+}
+
+// The row's own bit says whether the DTM had the device value when the row last heard of it.
+void NoteDeviceValue(ParameterRow& row, ULONG state) noexcept {
+    if (!(state & PARSTATE_NO_VALUE))
+        row.valueForgotten = false;
+    else if (!row.Is(PARSTATE_NO_VALUE))
+        row.valueForgotten = true;
+}
+
 }  // namespace
 
 void ParameterMap::ReadAllParameters() {
@@ -88,8 +104,15 @@ void ParameterMap::ShowDeviceValue(ULONG id) {
     const auto follows = [&](const ParameterRow& row) {
         return !m_mode.Is(AXDLG_MIXED) || (row.options & PAROPT_ONLINE);
     };
-    if (std::ranges::any_of(RowsOf(id), follows) && !HoldsEdit(id))
-        ShowWithState(id, m_dtm.GetDeviceValue(id), kEditMarks);
+    if (!std::ranges::any_of(RowsOf(id), follows)) return;
+    if (!HoldsEdit(id)) return ShowWithState(id, m_dtm.GetDeviceValue(id), kEditMarks);
+
+    const ULONG state = GetParameterState(id);
+    for (ParameterRow& row : RowsOf(id)) {
+        if (!row.touched) continue;
+        NoteDeviceValue(row, state);
+        SetParameterState(row, WithFlags(row.state, PARSTATE_NO_VALUE, state));
+    }
 }
 
 void ParameterMap::ShowWithState(ULONG id, const CFdtVariant& value, ULONG clearedBits) {
@@ -121,9 +144,11 @@ void ParameterMap::RefreshState(ULONG id) {
     const ULONG state = GetParameterState(id);
     if (!row.touched) return SetParameterStateByID(id, state);
 
-    // What the user has typed keeps its marks until the DTM closes the field. Then it is dropped, not kept as lost:
-    // Apply could never write it, and the field shows the DTM's value again.
-    if ((state & PARSTATE_EDITABLE) && !(state & PARSTATE_HIDDEN))
+    // What the user has typed keeps its marks while its field is open or closed only for a moment. When the field
+    // closes for good, the edit is dropped, not kept as lost: Apply could never write it, and the field shows the DTM's
+    // value again.
+    NoteDeviceValue(row, state);
+    if (KeepsEdit(row, state))
         SetParameterStateByID(id, (state & ~kEditMarks) | (row.state & kEditMarks));
     else
         Revert(row);

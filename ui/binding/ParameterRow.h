@@ -39,18 +39,25 @@ public:
 
     // The marks alone may be the DTM's own, and the control then shows a rounded value or a mere default.
     bool HasEdit() const noexcept { return touched && Is(kEditMarks); }
+    // The field is closed only for a moment: the whole page is locked, or the DTM lacks a value that decides it. An
+    // edit waits in it, and is neither written nor counted until it opens again.
+    bool IsClosedForAMoment() const noexcept { return Is(PARSTATE_LOCKED | PARSTATE_UNDECIDED); }
+    bool HasEditToApply() const noexcept { return HasEdit() && !IsClosedForAMoment(); }
     // For an edit that has been written, or that the user has replaced or taken back.
-    void ForgetEdit() noexcept { touched = lostEdit = false; }
+    void ForgetEdit() noexcept { touched = lostEdit = valueForgotten = false; }
     // For an edit that goes without the user's doing.
     void LoseEdit() noexcept {
         lostEdit |= HasEdit();
-        touched = false;
+        touched = valueForgotten = false;
     }
 
     // The user has changed the content since the control last showed a value of the DTM.
     bool touched = false;
     // The user still expects a value to be written that the control no longer holds.
     bool lostEdit = false;
+    // Since the edit was typed, the DTM has forgotten the device value under it, as a reset makes it do, and no read
+    // has brought it back.
+    bool valueForgotten = false;
 
 private:
     bool IsEnumeration() const noexcept { return m_valueKind == VALUE_KIND_ENUM || m_valueKind == VALUE_KIND_BITENUM; }
