@@ -122,8 +122,9 @@ void ParameterMap::RefreshState(ULONG id) {
     if (!row.touched) return SetParameterStateByID(id, state);
 
     // What the user has typed keeps its marks until the DTM closes the field. Then it is dropped, not kept as lost:
-    // Apply could never write it, and the field shows the DTM's value again.
-    if ((state & PARSTATE_EDITABLE) && !(state & PARSTATE_HIDDEN))
+    // Apply could never write it, and the field shows the DTM's value again. While the whole page is locked, as for a
+    // lost link, nothing is dropped.
+    if (!m_editingEnabled || ((state & PARSTATE_EDITABLE) && !(state & PARSTATE_HIDDEN)))
         SetParameterStateByID(id, (state & ~kEditMarks) | (row.state & kEditMarks));
     else
         Revert(row);
