@@ -100,6 +100,7 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::SetDeviceParameterResult(VARIANT_BOOL 
     RETURN_IF_FAILED(RaiseEvent(DTMEVT_CLEAR_REQUEST_FLAG, parameter));
     if (!HasParameter(parameter)) return E_INVALIDARG;
 
+    const KnownValuesChange change(*this);
     if (ok) {
         // An empty value would convert to a zero that the device never sent.
         if (value.vt != VT_EMPTY) StoreDeviceValue(parameter, value);
@@ -113,11 +114,8 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::SetDeviceParameterResult(VARIANT_BOOL 
 }
 CATCH_AS_HRESULT
 
-// A value that comes in while forgotten ones are worked out again, as telling a control may let it, opens what it
-// allows.
 void CqvFDT_ParameterHandlerImpl::StoreDeviceValue(ParameterId id, const VARIANT& value) {
     const CFdtVariant typed = Converted(value, m_parameters.Referent(id).m_vtDataType);
-    const ScopedValue arrived(m_rethinking, false);
     SetDeviceValue(id, typed);
     SetFlag(id, PARAM_VALUE_PENDING | PARAM_DEVICE_ERROR, false);
     ThrowIfFailed(m_controls.NotifyValueChange(id, typed, ValueSource::Device));
@@ -125,18 +123,42 @@ void CqvFDT_ParameterHandlerImpl::StoreDeviceValue(ParameterId id, const VARIANT
 }
 
 void CqvFDT_ParameterHandlerImpl::SetDeviceValue(ParameterId id, const CFdtVariant& value) {
+    const KnownValuesChange change(*this);
+    const CFdtVariant before = GetDeviceValue(id);
     if (!value.IsEmpty())
         m_forgotten.erase(id);
-    else if (!GetDeviceValue(id).IsEmpty())
+    else if (!before.IsEmpty())
         m_forgotten.insert(id);
     SetMember(id, PARINFO_DEVICE_VALUE, value);
+    if (!IsEqualVariant(before, value)) KnownValueChanged(id, ValueSource::Device, before);
 }
 
-// Leaves the parameter as one that has never been read, so that no control shows the old value as the device's.
+CqvFDT_ParameterHandlerImpl::DeviceKnowledge CqvFDT_ParameterHandlerImpl::KnownDeviceValue(ParameterId id) const {
+    for (const ParameterId name : NamesOfTheSameBits(id))
+        if (m_forgotten.contains(name)) return {{}, true};
+    return {GetDeviceValue(id), false};
+}
+
+// The place of a parameter is the whole of its address: record, member and bits.
+std::vector<ParameterId> CqvFDT_ParameterHandlerImpl::NamesOfTheSameBits(ParameterId id) const {
+    const ParInfo& record = m_parameters.Referent(id);
+    if (!record.InDevice() || record.m_vAddress.vt != VT_BSTR) return {id};
+    std::vector<ParameterId> names;
+    for (const ParameterId other : ParameterIds()) {
+        const ParInfo& candidate = m_parameters.Referent(other);
+        if (candidate.InDevice() && IsEqualVariant(candidate.m_vAddress, record.m_vAddress)) names.push_back(other);
+    }
+    return names;
+}
+
+// Leaves the parameter as one that has never been read, so that no control shows the old value as the device's; and
+// with it every other name of the same bits, which would otherwise pass for the device's value of them.
 void CqvFDT_ParameterHandlerImpl::ForgetDeviceValue(ParameterId id) {
-    if (!MarkUnread(id)) return;
-    TellForgotten(id);
-    RethinkForgottenValues();
+    const KnownValuesChange change(*this);
+    std::vector<ParameterId> forgotten = NamesOfTheSameBits(id);
+    std::erase_if(forgotten, [this](ParameterId name) { return !MarkUnread(name); });
+    for (const ParameterId name : forgotten)
+        if (HasParameter(name)) TellForgotten(name);
 }
 
 bool CqvFDT_ParameterHandlerImpl::MarkUnread(ParameterId id) {
@@ -156,22 +178,12 @@ void CqvFDT_ParameterHandlerImpl::TellForgotten(ParameterId id) {
 
 // All are forgotten before the first control is told, since telling it may pump messages.
 STDMETHODIMP CqvFDT_ParameterHandlerImpl::ForgetDeviceValues() noexcept try {
+    const KnownValuesChange change(*this);
     std::vector<ParameterId> forgotten;
     for (const ParameterId id : ParameterIds())
         if (m_parameters.At(id).InDevice() && MarkUnread(id)) forgotten.push_back(id);
     for (const ParameterId id : forgotten)
         if (HasParameter(id)) TellForgotten(id);
-    if (!forgotten.empty()) RethinkForgottenValues();
     return S_OK;
 }
 CATCH_AS_HRESULT
-
-// What a forgotten value allowed, such as a command or an edit that only an out-of-service block takes, must not stay
-// allowed. So the relations are applied again to the values as they are now; that reads nothing from the device. A
-// forgotten value may also have been all that kept something closed, such as a lock or a block mode that the output
-// gates do not know of, so the relations only close now and store nothing: the data set stays as it is, online or
-// offline.
-void CqvFDT_ParameterHandlerImpl::RethinkForgottenValues() {
-    const ScopedValue rethinking(m_rethinking, true);
-    RecalculateRelations(ValueSource::Device);
-}

@@ -47,6 +47,7 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::UploadParameters(BSTR, BSTR invokeId, 
     *ok = VARIANT_FALSE;
     RequireTransferAllowed();
     const auto alive = KeepAlive();
+    const KnownValuesChange change(*this);
 
     bool uploaded = false;
     {
@@ -150,6 +151,7 @@ void CqvFDT_ParameterHandlerImpl::TransferAudited(Direction direction, const CFd
 // With the data set, a read stores its values there and a write takes them from there.
 void CqvFDT_ParameterHandlerImpl::TransferGroup(Direction direction, const CFdtVariant& listKey,
                                                 const std::wstring& cancelName, bool withDataSet) {
+    const KnownValuesChange change(*this);
     const auto client = Require<IqvFDTCommClientTransferParamList2>(ControllingUnknown());
     const auto lists = Require<IqvFDTParamList>(ControllingUnknown());
     const bool reading = direction == Direction::Read;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <variant>
 
+#include "platform/Bstr.h"
 #include "platform/Error.h"
 #include "support/VariantConversion.h"
 
@@ -73,6 +74,10 @@ CFdtVariant ParInfo::GetMember(ULONG mask) const {
     CFdtVariant value = std::visit([this](auto field) { return CFdtVariant(this->*field); }, MemberOf(mask).field);
     if (mask == PARINFO_PERSISTENT) value.boolVal = m_bPersistent;  // callers know it as 1, not as VARIANT_TRUE
     return value;
+}
+
+std::wstring ParInfo::Expression() const {
+    return m_vExpression.vt == VT_BSTR ? TextOf(m_vExpression.bstrVal) : std::wstring();
 }
 
 void ParInfo::SetMember(ULONG mask, const VARIANT& value) {

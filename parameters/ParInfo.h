@@ -52,6 +52,8 @@ struct ParInfo {
     // Whether all of the flags are set.
     bool Has(ULONG flags) const noexcept { return (m_lFlags & flags) == flags; }
     bool InDevice() const noexcept { return m_eKind == PARAM_KIND_DEVICE; }
+    // Empty without one.
+    std::wstring Expression() const;
 
     // Both throw E_FAIL for a mask that is not exactly one member, and SetMember also for the data type.
     CFdtVariant GetMember(ULONG mask) const;

@@ -11,7 +11,7 @@ constexpr int kLegacyValues = 3;
 constexpr ULONG kDecidedByTheTable = PARAM_DEVICE_READ | PARAM_DEVICE_WRITE | PARAM_TRANSFER;
 // What may be edited and what applies at present depended on the user and the relations of whoever saved the data set,
 // and must not bind whoever loads it.
-constexpr ULONG kDecidedBySetUp = PARAM_OFFLINE_WRITE | PARAM_INVALID;
+constexpr ULONG kDecidedBySetUp = PARAM_OFFLINE_WRITE | PARAM_INVALID | PARAM_UNDECIDED;
 
 StoredParameter ReadRecord(IStream* stream, ParameterBlockFormat format) {
     StoredParameter record{};
@@ -27,8 +27,8 @@ void WriteRecord(IStream* stream, ParInfo record, ParameterBlockFormat format) {
     record.m_vValue.ChangeType(record.m_vtDataType);  // one that does not convert is kept as it is
     WriteExtendedVariantRecord(stream, CFdtVariant(record.m_lId));
     WriteExtendedVariantRecord(stream, record.m_vValue);
-    // A change that is being stored is no change for whoever loads it.
-    WriteExtendedVariantRecord(stream, CFdtVariant(WithFlag(record.m_lFlags, PARAM_CHANGED, false)));
+    // A change that is being stored is no change for whoever loads it, and what this link does not know is its own.
+    WriteExtendedVariantRecord(stream, CFdtVariant(WithFlag(record.m_lFlags, PARAM_CHANGED | PARAM_UNDECIDED, false)));
     if (format.privateProperties) WriteVariantRecord(stream, record.m_vPrivateProperties);
 }
 

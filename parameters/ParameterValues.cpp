@@ -66,6 +66,7 @@ void CqvFDT_ParameterHandlerImpl::StoreValue(ParameterId id, const CFdtVariant& 
 
 // Whether the value differs from the one before.
 bool CqvFDT_ParameterHandlerImpl::SetParameterValueCore(ParameterId id, const CFdtVariant& value, bool markChanged) {
+    const KnownValuesChange change(*this);
     const RelationEngine::UpdateBracket update(m_relations);
     const ParInfo before = GetResolvedParameterInfo(id);
     const CFdtVariant typed = Converted(value, before.m_vtDataType);
@@ -85,6 +86,7 @@ bool CqvFDT_ParameterHandlerImpl::SetParameterValueCore(ParameterId id, const CF
         if (markChanged) SetFlag(id, PARAM_CHANGED, true);
         if (markChanged && before.m_bPersistent) MarkDataSetModified();
     }
+    KnownValueChanged(id, ValueSource::DataSet, before.m_vValue);
     ThrowIfFailed(EvaluateExpression(id, ValueSource::DataSet));
     return true;
 }

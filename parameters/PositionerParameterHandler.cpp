@@ -10,28 +10,30 @@ BYTE ByteOf(const VARIANT& value) {
     return TryConvert<BYTE>(value).value_or(0);
 }
 
-bool IsOutOfService(const VARIANT& mode) {
-    return BlockMode{ByteOf(mode)} == BlockMode::OutOfService;
-}
-
-// The reserved ids have no records, so the relation engine skips them; their relations name them all the same.
-bool IsConfiguration(ParameterId id) {
-    return id == par::ControlMode || (id >= par::Deadzone && id <= par::PstLatency) || id == par::Reserved1066 ||
-           id == par::Reserved1067;
-}
-
-bool IsAnalogOutput(ParameterId id) {
-    return id == par::AOOutValue || id == par::AOOutQuality;
-}
-
 bool IsDiscreteOutput(ParameterId id) {
     return id == par::OpenOutValue || id == par::OpenOutQuality || id == par::CloseOutValue ||
            id == par::CloseOutQuality || id == par::StopOutValue || id == par::StopOutQuality;
 }
 
-std::optional<bool> LockedIf(bool condition) {
-    return condition ? std::optional(false) : std::nullopt;
+Access EditableIf(bool condition) {
+    return condition ? Access::Editable : Access::Closed;
 }
+
+// Both must hold. What is known to fail closes, whatever else is not known.
+Access EditableIfBoth(std::optional<bool> first, std::optional<bool> second) {
+    if (first == false || second == false) return Access::Closed;
+    return first && second ? Access::Editable : Access::Undecided;
+}
+
+struct Gate {
+    ParameterId gate;
+    BYTE open;
+    ParameterId mode;  // the block's mode, as the device has it
+};
+constexpr Gate kGates[] = {
+    {par::AOOutputGate, kAOOutputGateOpen, par::AOModeTrigger},
+    {par::DOOutputGate, kDOOutputGateOpen, par::OpenModeTrigger},
+};
 
 }  // namespace
 
@@ -39,69 +41,97 @@ void PositionerParameterHandler::InitParameters() {
     for (ParInfo& record : PositionerTable()) AddParameter(std::move(record));
 }
 
-CFdtVariant PositionerParameterHandler::PresentValue(ParameterId id) const {
-    return DeviceIsOnline() ? GetDeviceValue(id) : GetValue(id);
+std::optional<BYTE> PositionerParameterHandler::Known(ParameterId online, ParameterId offline) const {
+    const CFdtVariant value = DeviceIsOnline() ? KnownDeviceValue(online).value : GetValue(offline);
+    return value.IsEmpty() ? std::nullopt : std::optional(ByteOf(value));
 }
 
-std::optional<bool> PositionerParameterHandler::IsParameterValid(const Relation& relation) {
-    switch (relation.target) {
-        case par::ControlModeButton: return IsOutOfService(PresentValue(par::TransducerActualMode));
-        case par::DiscreteWriteButton:
-            return ControlMode{ByteOf(PresentValue(par::ControlMode))} != ControlMode::Position;
-        default: return std::nullopt;
-    }
-}
-
-std::optional<bool> PositionerParameterHandler::GetParameterEditable(const Relation& relation) {
-    const ParameterId target = relation.target;
-    switch (relation.source) {
-        case par::ControlModeTrigger: return DeviceIsOnline() ? IsTargetModeEditable(target) : std::nullopt;
-
-        // A new block mode locks the valve outputs, and only their gates open them again.
-        case par::OpenModeTrigger: return LockedIf(HasNewMode(par::OpenModeTrigger) && IsDiscreteOutput(target));
-        case par::AOModeMirror: return LockedIf(HasNewMode(par::AOModeTrigger) && IsAnalogOutput(target));
-        case par::AOOutputGate: return ByteOf(GetValue(par::AOOutputGate)) == kAOOutputGateOpen;
-        case par::DOOutputGate: return ByteOf(GetValue(par::DOOutputGate)) == kDOOutputGateOpen;
-
-        // Offline the device's values are the last connection's or none, and would lock what the data set allows.
-        case par::WriteLockMirror: return MayConfigure();
-        default:
-            if (!IsConfiguration(target)) return LockedIf(target == par::WriteLock);
-            return MayConfigure();
-    }
-}
-
-// Working out forgotten values brings no new mode: an output that its gate opened stays open when another value is
-// forgotten, and locks when the block's own mode is no longer known.
-bool PositionerParameterHandler::HasNewMode(ParameterId mode) const {
-    return DeviceIsOnline() && (!RethinkingForgottenValues() || GetDeviceValue(mode).IsEmpty());
-}
-
-bool PositionerParameterHandler::MayConfigure() const {
-    return IsOutOfService(PresentValue(par::TransducerActualMode)) && Lock() == WriteLock::Unlocked;
+// A mode that is not known counts as not out of service.
+std::optional<bool> PositionerParameterHandler::OutOfService() const {
+    const auto mode = Known(par::TransducerActualMode, par::TransducerActualMode);
+    if (!mode) return std::nullopt;
+    return BlockMode{*mode} == BlockMode::OutOfService;
 }
 
 // A lock that was read on this link and then forgotten may still be on; one never read counts as off, so that the
-// pages open on a device whose lock is not read. Offline the data set stands in for the device.
-WriteLock PositionerParameterHandler::Lock() const {
-    if (!DeviceIsOnline()) return WriteLock{ByteOf(GetValue(par::WriteLockMirror))};
-    // The lock's byte has two names and a mirror, and a command or the mirror's rule can forget one of them alone.
-    for (const ParameterId id : {par::WriteLock, par::WriteLockTrigger, par::WriteLockMirror})
-        if (WasForgotten(id)) return WriteLock::Locked;
-    return WriteLock{ByteOf(GetDeviceValue(par::WriteLockMirror))};
+// pages open on a device whose lock is not read. Offline the data set's mirror stands in for the device.
+std::optional<bool> PositionerParameterHandler::Unlocked() const {
+    if (!DeviceIsOnline()) return WriteLock{ByteOf(GetValue(par::WriteLockMirror))} == WriteLock::Unlocked;
+    const DeviceKnowledge lock = KnownDeviceValue(par::WriteLockTrigger);
+    if (lock.forgotten) return std::nullopt;
+    return WriteLock{ByteOf(lock.value)} == WriteLock::Unlocked;
+}
+
+std::optional<ControlMode> PositionerParameterHandler::KnownControlMode() const {
+    const auto mode = Known(par::ControlModeTrigger, par::ControlMode);
+    return mode ? std::optional(ControlMode{*mode}) : std::nullopt;
+}
+
+std::optional<bool> PositionerParameterHandler::IsParameterValid(ParameterId target) const {
+    switch (target) {
+        case par::ControlModeButton: return OutOfService().value_or(false);
+        case par::DiscreteWriteButton: {
+            const auto mode = KnownControlMode();
+            return mode && *mode != ControlMode::Position;
+        }
+        default: return std::nullopt;
+    }
+}
+
+std::optional<Access> PositionerParameterHandler::GetParameterEditable(ParameterId target) const {
+    switch (target) {
+        case par::WriteLock: return Access::Closed;
+        case par::AOTargetMode:
+        case par::OpenTargetMode: return TargetModeAccess(target);
+        case par::CloseTargetMode:
+        case par::StopTargetMode: return std::nullopt;
+        case par::AOOutValue:
+        case par::AOOutQuality: return OutputAccess(kAnalog);
+        default: return IsDiscreteOutput(target) ? OutputAccess(kDiscrete) : MayConfigure();
+    }
+}
+
+Access PositionerParameterHandler::MayConfigure() const {
+    return EditableIfBoth(OutOfService(), Unlocked());
 }
 
 // Only the output block that drives the valve may have its mode changed, and until the device has told its control
-// mode, neither is known to.
-std::optional<bool> PositionerParameterHandler::IsTargetModeEditable(ParameterId target) const {
-    const CFdtVariant value = GetDeviceValue(par::ControlModeTrigger);
-    const ControlMode mode{ByteOf(value)};
-    switch (target) {
-        case par::AOOutValue: return false;
-        case par::AOTargetMode: return !value.IsEmpty() && mode != ControlMode::Discrete;
-        case par::OpenTargetMode: return !value.IsEmpty() && mode != ControlMode::Position;
-        default: return std::nullopt;
+// mode, neither is known to. No data set holds the control mode, so offline it is not known either.
+Access PositionerParameterHandler::TargetModeAccess(ParameterId target) const {
+    const auto mode = KnownControlMode();
+    if (!DeviceIsOnline() || !mode) return Access::Undecided;
+    return EditableIf(*mode != (target == par::AOTargetMode ? ControlMode::Discrete : ControlMode::Position));
+}
+
+// An output block's values stay locked while its mode is not known, as offline, and after a new mode until the gate
+// opens them again.
+Access PositionerParameterHandler::OutputAccess(OutputBlock block) const {
+    const Gate& gate = kGates[block];
+    if (ByteOf(GetValue(gate.gate)) != gate.open) return Access::Closed;
+    if (!DeviceIsOnline() || KnownDeviceValue(gate.mode).value.IsEmpty()) return Access::Undecided;
+    return EditableIf(m_outputsOpened[block]);
+}
+
+void PositionerParameterHandler::KnownValueChanged(ParameterId id, ValueSource source, const CFdtVariant&) {
+    for (int block = kAnalog; block < kOutputBlocks; ++block) {
+        const Gate& gate = kGates[block];
+        if (source == ValueSource::DataSet && id == gate.gate)
+            m_outputsOpened[block] = ByteOf(GetValue(id)) == gate.open;
+        if (source == ValueSource::Device && id == gate.mode) m_outputsOpened[block] = false;
     }
+    // A mirror follows its trigger into not being known, too.
+    if (source == ValueSource::Device && GetDeviceValue(id).IsEmpty()) {
+        if (id == par::WriteLockTrigger) SetDeviceValue(par::WriteLockMirror, {});
+        if (id == par::AOModeTrigger) SetDeviceValue(par::AOModeMirror, {});
+    }
+}
+
+void PositionerParameterHandler::OnDtmStateChanged() {
+    for (bool& opened : m_outputsOpened) opened = false;
+}
+
+CFdtVariant PositionerParameterHandler::PresentValue(ParameterId id) const {
+    return DeviceIsOnline() ? GetDeviceValue(id) : GetValue(id);
 }
 
 // A mirror follows its trigger in both of its values, so it is stored here and nothing is left to answer.
@@ -118,16 +148,11 @@ CFdtVariant PositionerParameterHandler::GetRelatedValue(const Relation& relation
         if (DeviceIsOnline()) SetDeviceValue(mirror, {});
         return {};
     }
-    // Nothing new has come from the device, and a forgetting stores nothing.
-    if (RethinkingForgottenValues()) return {};
     const BYTE value = ByteOf(triggerValue);
     const CFdtVariant mirrored = valueOf(mirror);
     if (!mirrored.IsEmpty() && value == ByteOf(mirrored)) return {};
 
-    // Storing a lock that the data set remembers from an earlier connection sets off no relation.
-    const bool remembered = lock && value == ByteOf(GetValue(mirror));
     if (DeviceIsOnline()) SetDeviceValue(mirror, value);
     Attempt([&] { StoreValue(mirror, value); });
-    if (remembered) EvaluateExpression(mirror, ValueSource::Device);
     return {};
 }

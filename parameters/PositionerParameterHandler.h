@@ -12,17 +12,29 @@ public:
 protected:
     ~PositionerParameterHandler() = default;
 
-    std::optional<bool> IsParameterValid(const Relation& relation) override;
-    std::optional<bool> GetParameterEditable(const Relation& relation) override;
+    std::optional<bool> IsParameterValid(ParameterId target) const override;
+    std::optional<Access> GetParameterEditable(ParameterId target) const override;
     CFdtVariant GetRelatedValue(const Relation& relation) override;
+    void KnownValueChanged(ParameterId id, ValueSource source, const CFdtVariant& before) override;
+    void OnDtmStateChanged() override;
 
 private:
-    std::optional<bool> IsTargetModeEditable(ParameterId target) const;
-    // Whether the valve outputs lock for the block mode that the device value of this id holds.
-    bool HasNewMode(ParameterId mode) const;
-    // Whether the transducer block is out of service and the device unlocked.
-    bool MayConfigure() const;
-    WriteLock Lock() const;
+    // One of the two output blocks whose values the technician may set by hand, behind a gate.
+    enum OutputBlock { kAnalog, kDiscrete, kOutputBlocks };
+
+    // What is known of a byte of the device: nothing, or its value. Offline the data set stands in for the device.
+    std::optional<BYTE> Known(ParameterId online, ParameterId offline) const;
+    std::optional<bool> OutOfService() const;
+    std::optional<bool> Unlocked() const;
+    std::optional<ControlMode> KnownControlMode() const;
+    Access MayConfigure() const;
+    Access TargetModeAccess(ParameterId target) const;
+    Access OutputAccess(OutputBlock block) const;
     // The device's value while online, else the data set's.
     CFdtVariant PresentValue(ParameterId id) const;
+
+    // Whether the block's gate opened its values since its mode last changed or was forgotten. A new block mode locks
+    // them until the gate opens them again; this is the one fact of the rules that only an event can teach. It ends
+    // when the mode changes or is forgotten, and when the link ends.
+    bool m_outputsOpened[kOutputBlocks] = {};
 };

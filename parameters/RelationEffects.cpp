@@ -4,10 +4,6 @@
 
 namespace {
 
-std::wstring ExpressionOf(const ParInfo& record) {
-    return record.m_vExpression.vt == VT_BSTR ? TextOf(record.m_vExpression.bstrVal) : std::wstring();
-}
-
 void KeepFailure(HRESULT& kept, HRESULT result) {
     if (FAILED(result)) kept = result;
 }
@@ -16,7 +12,7 @@ void KeepFailure(HRESULT& kept, HRESULT result) {
 
 HRESULT CqvFDT_ParameterHandlerImpl::EvaluateExpression(ParameterId id, ValueSource changed) {
     HRESULT result = S_OK;
-    for (const ParameterId updated : ParseUpdates(ExpressionOf(m_parameters.Referent(id)))) {
+    for (const ParameterId updated : ParseUpdates(m_parameters.Referent(id).Expression())) {
         VARIANT_BOOL read = VARIANT_FALSE;
         KeepFailure(result, ReadDeviceParameterSync(CFdtVariant(updated), &read));
     }
@@ -25,6 +21,7 @@ HRESULT CqvFDT_ParameterHandlerImpl::EvaluateExpression(ParameterId id, ValueSou
 }
 
 void CqvFDT_ParameterHandlerImpl::RecalculateRelations(ValueSource changed) {
+    const KnownValuesChange change(*this);
     const ScopedValue recalculating(m_recalculating, true);
     m_relations.Forget();
     for (const ParameterId id : ParameterIds()) EvaluateRelations(id, changed, &RelationEngine::RaiseOnce);
@@ -32,7 +29,7 @@ void CqvFDT_ParameterHandlerImpl::RecalculateRelations(ValueSource changed) {
 
 HRESULT CqvFDT_ParameterHandlerImpl::EvaluateRelations(ParameterId id, ValueSource changed,
                                                        HRESULT (RelationEngine::*raise)(const Relation&)) {
-    const std::vector<RelationPair> pairs = ParseRelations(ExpressionOf(m_parameters.Referent(id)));
+    const std::vector<RelationPair> pairs = ParseRelations(m_parameters.Referent(id).Expression());
     if (m_relationsSuspended || pairs.empty()) return S_OK;
 
     const HandlerBracket modification(*this, !m_transferRunning);
@@ -51,14 +48,12 @@ void CqvFDT_ParameterHandlerImpl::ApplyRelation(const Relation& relation) {
         case RELATION_READ_DEVICE:
             if (VARIANT_BOOL sent; !m_recalculating) ThrowIfFailed(ReadDeviceParameter(CFdtVariant(target), &sent));
             break;
+        // What follows from what is known is worked out at the end of the change, whatever set it off.
         case RELATION_VALIDITY:
-            if (const auto valid = IsParameterValid(relation); valid && MayApply(*valid))
-                Attempt([&] { ApplyFlagRelation(target, PARAM_INVALID, !*valid); });
+        case RELATION_EDITABLE: {
+            const KnownValuesChange change(*this);
             break;
-        case RELATION_EDITABLE:
-            if (const auto editable = GetParameterEditable(relation); editable && MayApply(*editable))
-                ApplyFlagRelation(target, PARAM_OFFLINE_WRITE, *editable);
-            break;
+        }
         case RELATION_ENUMERATION: ApplyEnumerationRelation(relation); break;
         case RELATION_VALUE: ApplyValueRelation(relation); break;
         case RELATION_DEFAULT: ApplySettingRelation(relation, PARINFO_DEFAULT); break;
@@ -71,10 +66,6 @@ void CqvFDT_ParameterHandlerImpl::ApplyRelation(const Relation& relation) {
         case RELATION_MULTIPLIER: ApplySettingRelation(relation, L"Multiplier"); break;
         case RELATION_OFFSET: ApplySettingRelation(relation, L"Offset"); break;
     }
-}
-
-void CqvFDT_ParameterHandlerImpl::ApplyFlagRelation(ParameterId target, ParameterFlag flag, bool set) {
-    SetParameterFlags(target, WithFlag(GetFlags(target), flag, set));
 }
 
 void CqvFDT_ParameterHandlerImpl::ApplyEnumerationRelation(const Relation& relation) {

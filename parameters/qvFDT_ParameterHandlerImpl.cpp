@@ -89,7 +89,8 @@ void CqvFDT_ParameterHandlerImpl::SetMember(ParameterId id, ParameterMember memb
 }
 
 void CqvFDT_ParameterHandlerImpl::ClearDeviceValues() {
-    for (const ParameterId id : ParameterIds()) m_parameters.At(id).m_vDeviceValue = {};
+    const KnownValuesChange change(*this);
+    for (const ParameterId id : ParameterIds()) SetDeviceValue(id, {});
     m_forgotten.clear();
 }
 
@@ -172,6 +173,8 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::SetInfo(VARIANT id, VARIANT mask, VARI
     const ULONG member = VariantToULong(mask);
     if (member == PARINFO_DEVICE_VALUE && value.vt == VT_EMPTY)
         ForgetDeviceValue(parameter);
+    else if (member == PARINFO_DEVICE_VALUE)
+        SetDeviceValue(parameter, value);
     else if (member != PARINFO_EXISTS)
         m_parameters.SetMember(parameter, member, value);
     return S_OK;
@@ -239,6 +242,7 @@ CATCH_AS_HRESULT
 // otherwise. The relations are worked out on the loaded values as at set-up: by the configuration that follows a
 // load, or here in an instance that is configured already.
 void CqvFDT_ParameterHandlerImpl::ApplyParameterBlock(const ParameterBlock& block) {
+    const KnownValuesChange change(*this);
     const bool configured = StateOfTheDtm() >= dsCONFIGURED;
     MergeParameterBlock(block, m_parameters, configured ? SetUpFlags::OfTheInstance : SetUpFlags::FromTheTable);
     if (configured) {

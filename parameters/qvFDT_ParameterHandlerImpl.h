@@ -21,6 +21,13 @@ struct ExportOptions {
     bool changedOnly = false;
 };
 
+// What a rule of the device makes of a parameter that it governs.
+enum class Access {
+    Editable,
+    Closed,     // by what is known
+    Undecided,  // closed, for want of a value that decides it
+};
+
 // The only way to the DTM's parameters. The C++ operations throw ComError, E_INVALIDARG for an unknown id.
 // Storing a value calls the frame and the open controls, and device access pumps messages: both can re-enter.
 class CqvFDT_ParameterHandlerImpl : public virtual ComObject,
@@ -113,6 +120,28 @@ public:
     // Applies every parameter's relations, without reading from the device.
     void RecalculateRelations(ValueSource changed);
 
+    // What is known has changed, and everything that follows from it is worked out afresh when the outermost of these
+    // ends: which parameters may be edited and which apply. Until then the controls hear of no such change, so they
+    // never see a step on the way. The working-out tells the controls, which may pump messages.
+    class [[nodiscard]] KnownValuesChange {
+    public:
+        explicit KnownValuesChange(CqvFDT_ParameterHandlerImpl& handler) noexcept : m_handler(handler) {
+            ++m_handler.m_changes;
+        }
+        KnownValuesChange(const KnownValuesChange&) = delete;
+        KnownValuesChange& operator=(const KnownValuesChange&) = delete;
+        ~KnownValuesChange() {
+            if (--m_handler.m_changes == 0) m_handler.WorkOutAccess();
+        }
+
+    private:
+        CqvFDT_ParameterHandlerImpl& m_handler;
+    };
+    // The DTM has come online or gone offline.
+    void DtmStateChanged();
+    // The relations open nothing that the user's level keeps closed. No level closes anything.
+    void SetUserLevel(std::optional<ULONG> level);
+
     DataSetState GetDataSetState() const noexcept { return m_dataSetState; }
     void SetDataSetState(DataSetState state);
     HRESULT NotifyControls(Notification command, const CFdtVariant& argument) const {
@@ -155,17 +184,26 @@ protected:
     // Every update and relation of the parameter has its turn; the last failure is the result.
     HRESULT EvaluateExpression(ParameterId id, ValueSource changed);
 
-    // Tells nobody and evaluates nothing. An empty value forgets a known one.
+    // Evaluates nothing. An empty value forgets a known one.
     void SetDeviceValue(ParameterId id, const CFdtVariant& value);
-    // Whether the device value was known on this link and has been forgotten since, with no value come in its place.
-    bool WasForgotten(ParameterId id) const { return m_forgotten.contains(id); }
-    // While the relations are worked out again because device values were forgotten. Then a rule may close what it
-    // governs, but not open it, and store nothing: only a value from the device opens again.
-    bool RethinkingForgottenValues() const noexcept { return m_rethinking; }
+    // The device value, or nothing when it was never read on this link or has been forgotten since; a forgotten one
+    // also when only another name of its bits is forgotten. The bits of a record are known or not known as a whole.
+    struct DeviceKnowledge {
+        CFdtVariant value;
+        bool forgotten = false;
+    };
+    DeviceKnowledge KnownDeviceValue(ParameterId id) const;
 
-    // The device's rules: what a relation makes of its target. An empty answer leaves the target as it is.
-    virtual std::optional<bool> IsParameterValid(const Relation&) { return std::nullopt; }
-    virtual std::optional<bool> GetParameterEditable(const Relation&) { return std::nullopt; }
+    // The device's rules: whether a parameter that a relation of validity or of editability names applies, and
+    // whether it may be edited, from what is known now; never from the order in which it came to be known. An empty
+    // answer leaves the flag as it is. They pump no messages.
+    virtual std::optional<bool> IsParameterValid(ParameterId) const { return std::nullopt; }
+    virtual std::optional<Access> GetParameterEditable(ParameterId) const { return std::nullopt; }
+    // A value has changed in the device (the data set's, for DataSet), or has been forgotten. For the facts that only
+    // an event can teach the rules.
+    virtual void KnownValueChanged(ParameterId, ValueSource, const CFdtVariant& /*before*/) {}
+    // After the DTM came online or went offline.
+    virtual void OnDtmStateChanged() {}
     virtual CFdtVariant GetRelatedEnumeration(const Relation&) { return {}; }
     virtual CFdtVariant GetRelatedValue(const Relation& relation) { return ChangedValueOf(relation); }
     // The default, limit, unit, scaling, multiplier or offset, as the relation's kind says.
@@ -198,7 +236,14 @@ private:
     // Tells nobody; false when the parameter was unread already.
     bool MarkUnread(ParameterId id);
     void TellForgotten(ParameterId id);
-    void RethinkForgottenValues();
+    // The parameters that name the same bits of the same record, the id among them.
+    std::vector<ParameterId> NamesOfTheSameBits(ParameterId id) const;
+
+    // AccessWorkingOut.cpp
+    void WorkOutAccess() noexcept;
+    // Each governed parameter with its flags as the rules decide them.
+    std::vector<std::pair<ParameterId, ULONG>> DecideAccess() const;
+    bool UserLevelAllows(ParameterId id) const;
 
     // GroupTransfer.cpp
     CFdtVariant TransferList(const wchar_t* name, ULONG access);
@@ -210,8 +255,6 @@ private:
     // RelationEffects.cpp
     HRESULT EvaluateRelations(ParameterId id, ValueSource changed, HRESULT (RelationEngine::*raise)(const Relation&));
     void ApplyRelation(const Relation& relation);
-    void ApplyFlagRelation(ParameterId target, ParameterFlag flag, bool set);
-    bool MayApply(bool opens) const noexcept { return !opens || !m_rethinking; }
     void ApplyEnumerationRelation(const Relation& relation);
     void ApplyValueRelation(const Relation& relation);
     void ApplyUnitRelation(const Relation& relation);
@@ -227,6 +270,11 @@ private:
     bool m_transferRunning = false;
     bool m_relationsSuspended = false;
     bool m_recalculating = false;
-    bool m_rethinking = false;
     std::set<ParameterId> m_forgotten;
+    std::optional<ULONG> m_userLevel;
+    // The depth of KnownValuesChange; whether the working-out is telling the controls; whether what is known has
+    // changed while it did, so that its decisions are stale.
+    unsigned m_changes = 0;
+    bool m_workingOut = false;
+    bool m_accessStale = false;
 };

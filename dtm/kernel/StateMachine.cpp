@@ -93,6 +93,9 @@ void DtmKernel::EnterState(DtmState state) noexcept {
 
     Attempt([&] { PrepareForState(transition); });
     Attempt([&] { NotifyControlsOfState(); });
+    // The controls lock for the lost link before the data set decides what may be edited, so that no edit is lost for
+    // the link alone.
+    if (transition.Leaves(dsONLINE)) Attempt([&] { ParameterHandler().DtmStateChanged(); });
     Attempt([&] { NotifyFrameOfState(); });
     Attempt([&] { StartStateReachedWorker(transition); });
 }
@@ -116,6 +119,8 @@ void DtmKernel::PrepareForState(Transition transition) {
         m_threadManager.StartCyclicTimer();
     else if (transition.Leaves(dsONLINE))
         m_threadManager.StopCyclicTimer();
+    // What may be edited online is worked out before the controls open for it.
+    if (transition.Enters(dsONLINE)) ParameterHandler().DtmStateChanged();
 }
 
 void DtmKernel::NotifyControlsOfState() {

@@ -179,5 +179,6 @@ void DtmLifeCycle::ApplyUserLevel(BSTR userInformation) {
     auto& parameters = ParameterHandler();
     for (const ParInfo& parameter : parameters.Records())
         if (level < parameter.m_lAttribute1) parameters.SetFlag(parameter.m_lId, PARAM_OFFLINE_WRITE, false);
+    parameters.SetUserLevel(level);
     ThrowIfFailed(Announce(AXN_SET_USER_LEVEL, level));
 }

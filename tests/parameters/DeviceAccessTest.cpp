@@ -94,6 +94,7 @@ TEST_F(DeviceAccess, AFailingHookStopsTheAccess) {
 
 TEST_F(DeviceAccess, OnlyARealValueBecomesTheDeviceValue) {
     dtm->ClearDeviceValues();
+    dtm->notifications.clear();
     EXPECT_EQ(Arrives(par::KP, {}), S_OK);
     EXPECT_EQ(Arrives(par::KP, L"abc"), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(dtm->SetDeviceParameterResult(VARIANT_FALSE, kp, CFdtVariant(9), Bstr(L"100% \u03A9")), S_OK);
@@ -110,6 +111,8 @@ TEST_F(DeviceAccess, OnlyARealValueBecomesTheDeviceValue) {
 }
 
 TEST_F(DeviceAccess, AnUploadAppliesTheRelationsOnlyAtItsEnd) {
+    Arrives(par::TransducerActualMode, BYTE{0x01});
+    ASSERT_TRUE(Editable(par::KP));
     dtm->duringTransfer = [&](const VARIANT& key) {
         EXPECT_THAT(MembersOf(key), SizeIs(92));
         Arrives(par::TransducerActualMode, 0x10);

@@ -55,9 +55,11 @@ public:
     CATCH_AS_HRESULT
 
 protected:
+    // As configured: the relations have been worked out on the table's values.
     HRESULT FinalConstruct() override {
         InitParameters();
         InitDeviceVerificationLists(*this);
+        RecalculateRelations(ValueSource::DataSet);
         return S_OK;
     }
 

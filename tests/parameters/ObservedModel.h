@@ -99,6 +99,12 @@ public:
     CFdtVariant relatedEnumeration;
 
 protected:
+    // What the set-up told is no part of a test.
+    HRESULT FinalConstruct() override {
+        const HRESULT result = ModelDtm::FinalConstruct();
+        notifications.clear();
+        return result;
+    }
     CFdtVariant GetRelatedEnumeration(const Relation&) override { return relatedEnumeration; }
 };
 

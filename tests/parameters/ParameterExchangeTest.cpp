@@ -172,8 +172,9 @@ TEST_F(StoredParameters, TakeWhatTheDeviceAllowsFromTheTableAndTheirCyclicListsF
 // the loaded values, which the set-up works out, or an instance that is set up already at once.
 TEST_F(StoredParameters, ApplyAsTheTableAndTheRelationsOnTheLoadedValuesSay) {
     const auto table = Create<ModelDtm>();
+    const auto registered = [&](ParameterId id) { return table->GetResolvedParameterInfo(id).m_lRegisteredFlags; };
     for (const ParameterId id : source->ParameterIds())
-        source->SetFlag(id, PARAM_INVALID, !(table->GetFlags(id) & PARAM_INVALID));
+        source->SetFlag(id, PARAM_INVALID, !(registered(id) & PARAM_INVALID));
     const struct {
         BlockMode mode;       // stored
         ControlMode control;  // the loading instance's own, since no image holds it
@@ -193,7 +194,7 @@ TEST_F(StoredParameters, ApplyAsTheTableAndTheRelationsOnTheLoadedValuesSay) {
 
             const bool worked = state == dsCONFIGURED;
             for (const ParameterId id : dtm->ParameterIds()) {
-                bool invalid = table->GetFlags(id) & PARAM_INVALID;
+                bool invalid = registered(id) & PARAM_INVALID;
                 if (worked && id == par::ControlModeButton) invalid = mode != BlockMode::OutOfService;
                 if (worked && id == par::DiscreteWriteButton) invalid = control == ControlMode::Position;
                 EXPECT_EQ(Has(id, PARAM_INVALID), invalid) << id;

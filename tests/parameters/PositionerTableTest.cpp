@@ -19,7 +19,10 @@ TEST_F(PositionerTableTest, RegistersEveryParameterOnceAndWithinItsLimits) {
     EXPECT_EQ(std::ranges::count_if(records, &ParInfo::m_bPersistent), 35);
     for (const ParInfo& record : records) {
         SCOPED_TRACE(record.m_lId);
-        EXPECT_EQ(record.m_lFlags & (PARAM_RANGE_ERROR | PARAM_INVALID), 0u);
+        // Whether the buttons apply is for the rules to say, on a configured DTM.
+        const bool ruled = record.m_lId == par::ControlModeButton || record.m_lId == par::DiscreteWriteButton;
+        EXPECT_EQ(record.m_lFlags & PARAM_RANGE_ERROR, 0u);
+        EXPECT_TRUE(ruled || !(record.m_lFlags & PARAM_INVALID));
         EXPECT_EQ(record.Has(PARAM_DEVICE_ERROR), record.InDevice());
         EXPECT_EQ(record.m_vValue.vt, record.m_vtDataType);
     }

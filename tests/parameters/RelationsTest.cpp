@@ -182,16 +182,26 @@ TEST_F(PositionerRules, TheControlModeChoosesTheOutputBlock) {
     }
 }
 
+// A gate opens nothing while its block's mode is not known.
 TEST_F(PositionerRules, TheGatesOpenTheValveOutputsAndANewModeShutsThem) {
+    dtm->StoreValue(par::AOOutputGate, 123);
+    dtm->StoreValue(par::DOOutputGate, 15);
+    EXPECT_FALSE(Editable(par::AOOutValue) || Editable(par::StopOutValue));
+    Arrives(par::AOModeTrigger, BlockMode::Manual);
+    Arrives(par::OpenModeTrigger, BlockMode::Manual);
+    EXPECT_FALSE(Editable(par::AOOutValue) || Editable(par::StopOutValue));
+
     dtm->StoreValue(par::AOOutputGate, 146);
     EXPECT_FALSE(Editable(par::AOOutQuality));
     dtm->StoreValue(par::AOOutputGate, 123);
+    dtm->StoreValue(par::DOOutputGate, 0);
     dtm->StoreValue(par::DOOutputGate, 15);
     for (int pass = 0; pass < 2; ++pass) {
         EXPECT_TRUE(Editable(par::AOOutValue) && Editable(par::AOOutQuality) && Editable(par::StopOutValue));
         dtm->RecalculateRelations(ValueSource::DataSet);
     }
 
+    dtm->requests.clear();
     Arrives(par::AOModeTrigger, BlockMode::Cascade);
     Arrives(par::OpenModeTrigger, BlockMode::Cascade);
     EXPECT_EQ(ValueOf(par::AOModeMirror), "UI1 48");

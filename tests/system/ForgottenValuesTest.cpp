@@ -191,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
             L"Device Information", kToggleLock, "write 565"},
         Row{"InAuto_ActualModeNotReadAfterTheToggle", kInAuto, Way::Command, "read 417.2", 0, L"Control Parameters",
             ModePages::kParametersToggle, "write 492.1"},
-        // The device confirms position control, which opens the analog block's mode; the mode is then forgotten.
+        // The device confirms position control, which would open the analog block's mode; but the control mode is then
+        // forgotten under each of its names, and so neither block's mode may be changed.
         Row{"InDiscreteControl_ControlModeNotReadAfterItsToggle",
             kDiscreteOutOfService,
             Way::Command,
@@ -200,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
             L"Control Mode",
             ModePages::kToggleControlMode,
             "write 555.1",
-            {"Position Control 3036", "1114 editable"},
+            {},
             {par::OpenTargetMode, par::AOActualMode}},
         Row{"LockedOutOfService_Reset", kLockedOutOfService, Way::Reset},
         Row{"InDiscreteControl_Reset", kDiscreteOutOfService, Way::Reset},

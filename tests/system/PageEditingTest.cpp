@@ -79,29 +79,35 @@ TEST_F(PageEditing, EveryRefusedWriteIsNamedAndCanBeAppliedAgain) {
 }
 
 // The device takes KP, and answers after the DTM has given the write up: it may hold 120 or 50, so the DTM holds
-// neither, and the edit stays for a second Apply to settle.
+// neither, and the edit stays for a second Apply to settle. What comes after it is not sent; what was refused before it
+// is told first.
 TEST_F(PageEditing, AWriteThatTheDeviceDoesNotAnswerIsToldAsInDoubtAndKeptForAnotherApply) {
+    page.Type(kDeadband, L"2");
     page.Type(kKP, L"120");
     page.Type(kKI, L"41");
     page.Type(kKF, L"21");
     bool lateAnswerCame = false;
+    dtm.channel->FailNext("write 551.0", BusFault::ServiceError);
     dtm.channel->FailNext("write 550.1", BusFault::Late, [&] { lateAnswerCame = true; });
-    dtm.channel->FailNext("write 550.2", BusFault::ServiceError);
 
     EXPECT_EQ(page->Apply(), E_FAIL);
-    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(L"The value of \"KP\" was sent to the device, which did not answer, so "
-                                                L"it may or may not have taken it.\r\nThe value of \"KI\" was not "
-                                                L"written."));
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 551.0=40000000", "write 550.7=0015", "write 550.1=0078"));
+    EXPECT_THAT(
+        dtm.TakeMessages(),
+        ElementsAre(L"The value of \"Deadband\" was not written.\r\nThe value of \"KP\" was sent to the device, "
+                    L"which did not answer, so it may or may not have taken it.\r\nThe value of \"KI\" was not "
+                    L"sent."));
     EXPECT_EQ(dtm.DeviceValue(par::KP), "EMPTY");
     EXPECT_EQ(dtm.DeviceValue(par::KF), "UI2 21");
-    EXPECT_EQ(page.Text(kKP) + page.Marker(kKP) + page.Text(kKF) + page.Marker(kKF), L"120*21");
+    EXPECT_EQ(page.Text(kKP) + page.Marker(kKP) + page.Text(kKF) + page.Marker(kKF) + page.Text(kKI) + page.Marker(kKI),
+              L"120*2141*");
     EXPECT_TRUE(page.Dirty());
     ASSERT_TRUE(Eventually([&] { return lateAnswerCame; }));
     EXPECT_EQ(device.Read({550, 1}), "0078");
 
     dtm.TakeWrites();
     EXPECT_EQ(page->Apply(), S_OK);
-    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 550.1=0078", "write 550.2=0029"));
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 551.0=40000000", "write 550.1=0078", "write 550.2=0029"));
     EXPECT_EQ(dtm.DeviceValue(par::KP), "UI2 120");
     EXPECT_EQ(page.Text(kKP) + page.Marker(kKP), L"120");
     EXPECT_FALSE(page.Dirty());
@@ -280,6 +286,66 @@ TEST_F(Pages, AValueThatTheDeviceWithholdsDoesNotBlockTheOthers) {
     page.Type(kKP, L"120");
     EXPECT_EQ(page->Apply(), S_OK);
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 550.1=0078"));
+}
+
+// Once the device has left a write unanswered, Apply sends nothing more: the technician waits out one time-out, not
+// one for each edit, nor does the frame go on to the next page's. Every edit stays for an Apply when it answers again.
+TEST_F(Pages, ApplyToASilentDeviceStopsAtItsFirstUnansweredWrite) {
+    constexpr int kPvZero = 3019;
+    // The eight settings of Control Parameters, in the order of its map, and the write of each.
+    const struct {
+        int field;
+        const wchar_t* typed;
+        const char* write;
+    } settings[] = {{kDeadband, L"2", "write 551.0=40000000"}, {kKF, L"21", "write 550.7=0015"},
+                    {kKP, L"120", "write 550.1=0078"},         {kKI, L"41", "write 550.2=0029"},
+                    {3056, L"33", "write 550.3=0021"},         {3007, L"11", "write 550.4=000B"},
+                    {3008, L"12", "write 550.5=000C"},         {kLastGain, L"13", "write 550.6=000D"}};
+    const auto seen = [&] {
+        std::wstring texts;
+        for (const auto& setting : settings) texts += Text(setting.field) + Marker(setting.field) + L' ';
+        return texts + (IsEnabled(kApply) ? L"Apply" : L"no Apply");
+    };
+    device.TakeOutOfService();
+    OpenSettled(L"Setup");
+    ASSERT_TRUE(Eventually([&] { return IsEnabled(kPvZero) && !Text(kPvZero).empty(); }));
+    Type(kPvZero, L"77");
+    ChooseSettled(L"Control Parameters");
+    ASSERT_TRUE(Eventually([&] { return IsEnabled(kKP) && Text(kKP) == L"50"; }));
+    for (const auto& setting : settings) Type(setting.field, setting.typed);
+    const std::wstring edited = seen();
+    ASSERT_EQ(edited, L"2* 21* 120* 41* 33* 11* 12* 13* Apply");
+    dtm.TakeTraffic();
+
+    // The link's keep-alive reads are answered, so that the link stays.
+    dtm.channel->faultOf = [](const BusRequest& request) {
+        return request.Text().starts_with("read 413") ? BusFault::None : BusFault::Silence;
+    };
+    const ULONGLONG clicked = GetTickCount64();
+    Click(kApply);
+    RecordProperty("MillisecondsOfTheApply", std::to_string(GetTickCount64() - clicked));
+    dtm.channel->faultOf = nullptr;
+
+    EXPECT_THAT(dtm.TakeTraffic(), ElementsAre(settings[0].write));
+    EXPECT_THAT(dtm.TakeMessages(),
+                ElementsAre(L"The value of \"Deadband\" was sent to the device, which did not answer, so it may or may "
+                            L"not have taken it.\r\nThe values of \"KF\", \"KP\", \"KI\", \"KD\", \"KP_\", \"KI_\" and "
+                            L"\"KD_\" were not sent."));
+    EXPECT_EQ(ChosenPage(), L"Control Parameters");
+    EXPECT_EQ(seen(), edited);
+    ChooseSettled(L"Setup");
+    EXPECT_EQ(Text(kPvZero) + Marker(kPvZero), L"77*");
+    dtm.TakeTraffic();
+
+    Click(kApply);
+    std::vector<std::string> writes;
+    for (const auto& setting : settings) writes.push_back(setting.write);
+    writes.push_back("write 549.1=004D");
+    EXPECT_THAT(dtm.TakeWrites(), testing::ElementsAreArray(writes));
+    EXPECT_THAT(dtm.TakeMessages(), IsEmpty());
+    EXPECT_EQ(Text(kPvZero) + Marker(kPvZero), L"77");
+    ChoosePage(L"Control Parameters");
+    EXPECT_EQ(seen(), L"2.0 21 120 41 33 11 12 13 no Apply");
 }
 
 TEST_F(Pages, TwoDtmsKeepTheirOwnValuesAndEdits) {

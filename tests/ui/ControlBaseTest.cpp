@@ -41,6 +41,13 @@ private:
 
 class ControlBase : public testing::Test {
 protected:
+    // Out of service, so that the device's rules let the settings be edited, online and offline.
+    ControlBase() {
+        for (const ParameterMember member : {PARINFO_VALUE, PARINFO_DEVICE_VALUE})
+            dtm->SetMember(par::TransducerActualMode, member, BYTE{0x01});
+        dtm->RecalculateRelations(ValueSource::DataSet);
+    }
+
     void Open(long type, DtmState state = dsCONFIGURED, UserLevel user = ulMAINTENANCE) {
         for (const ULONG id : {par::KP, par::KI}) {
             Require<IqvFdtParameterInfo>(access.Unknown())

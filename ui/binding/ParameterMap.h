@@ -75,7 +75,8 @@ public:
     bool ValidateInput();
 
     // Writes the modified rows, in map order, and pumps messages meanwhile. A value that is not taken stays modified;
-    // the user is told of them all in one message, and it throws E_FAIL. It fails likewise, once, for edits that were
+    // so do those that are not sent to the device once it has left a write unanswered. The user is told of them all in
+    // one message, and it throws E_FAIL. It fails likewise, once, for edits that were
     // lost since the last time. Throws E_PENDING while a device command is running.
     void Apply(Applied& applied);
     // Writes one row at once, if it holds a valid edit.
@@ -105,7 +106,8 @@ private:
 
     bool IsWritable(const ParameterRow& row) const;
     std::optional<CFdtVariant> WritableValue(ULONG id);
-    DtmAccess::WriteOutcome Write(ParameterRow& row, const CFdtVariant& value, Applied& applied);
+    // To the device, or else into the data set.
+    DtmAccess::WriteOutcome Write(ParameterRow& row, const CFdtVariant& value, bool toDevice, Applied& applied);
     // Throws E_FAIL once the user has been told of the values that were not written, after the sentences given.
     void WriteEdits(std::span<ParameterRow> rows, Applied& applied, std::vector<std::wstring> unwritten);
 

@@ -128,11 +128,11 @@ bool ParameterMap::StoreDeviceValue(ULONG id) {
 
 // An unanswered write keeps its edit: the device may or may not hold the value, and to write it again is how the user
 // learns which.
-DtmAccess::WriteOutcome ParameterMap::Write(ParameterRow& row, const CFdtVariant& value, Applied& applied) {
+DtmAccess::WriteOutcome ParameterMap::Write(ParameterRow& row, const CFdtVariant& value, bool toDevice,
+                                            Applied& applied) {
     const ULONG id = row.parameterId;
     if (!IsWritable(row)) return Failed;
 
-    const bool toDevice = m_dtm.IsDeviceParameter(id) && !m_mode.InDataSetView(row);
     const auto outcome = toDevice                            ? m_dtm.WriteDeviceWithOutcome(id, value)
                          : m_dtm.ValidateAndStore(id, value) ? Confirmed
                                                              : Failed;
@@ -155,19 +155,31 @@ DtmAccess::WriteOutcome ParameterMap::Write(ParameterRow& row, const CFdtVariant
 
 // The values are all taken first: the user can type on during the writes, and half a number must not go out with them.
 // Each edit is tried, and the user hears of all that were not written at once, after those that were lost before.
+// Once the device has left a write unanswered, nothing more is sent: each write would only wait out its own time. The
+// edits kept back stay as they are, for another apply, and the user hears which they are after the unanswered one.
 void ParameterMap::WriteEdits(std::span<ParameterRow> rows, Applied& applied, std::vector<std::wstring> unwritten) {
     const DtmAccess dtm = m_dtm;
-    std::vector<std::tuple<ParameterRow&, std::wstring, std::optional<CFdtVariant>>> edits;
+    std::vector<std::tuple<ParameterRow&, std::wstring, std::optional<CFdtVariant>, bool>> edits;
     for (ParameterRow& row : rows)
-        if (row.HasEditToApply()) edits.emplace_back(row, row.Label(), WritableValue(row.parameterId));
+        if (row.HasEditToApply())
+            edits.emplace_back(row, row.Label(), WritableValue(row.parameterId),
+                               m_dtm.IsDeviceParameter(row.parameterId) && !m_mode.InDataSetView(row));
 
-    for (auto& [row, label, value] : edits) {
+    bool silent = false;
+    std::vector<std::wstring> unsent;
+    for (auto& [row, label, value, toDevice] : edits) {
+        if (silent && toDevice) {
+            unsent.push_back(label);
+            continue;
+        }
         auto outcome = Failed;
-        if (value) Attempt([&] { outcome = Write(row, *value, applied); });
+        if (value) Attempt([&] { outcome = Write(row, *value, toDevice, applied); });
         if (outcome == Confirmed) continue;
         row.lostEdit = false;
         unwritten.push_back(UnwrittenText(label, outcome));
+        silent = silent || outcome == Unanswered;
     }
+    if (!unsent.empty()) unwritten.push_back(UnsentValuesText(unsent));
     if (!unwritten.empty()) FailUnwritten(dtm, unwritten);
 }
 
