@@ -107,6 +107,14 @@ ULONG ParameterMap::GetParameterState(ULONG id) const {
     return localWhileOffline ? state : Locked(state);
 }
 
+// While the link is lost the DTM decides the field of a device parameter by the data set, which says nothing of the
+// device that an edit in it is for: the edit waits, locked with the page, until the link is back.
+ULONG ParameterMap::GetEditState(ULONG id) const {
+    const ULONG state = GetParameterState(id);
+    const bool linkLost = m_mode.Is(AXDLG_ONLINE) && !m_mode.online && m_dtm.IsDeviceParameter(id);
+    return linkLost ? Locked(state) : state;
+}
+
 void ParameterMap::SetEditable(bool enable) {
     const bool online = m_mode.controlState == csONLINE;
     const bool unlock = enable && !m_mode.dataSetLocked && m_mode.userLevel != ulOBSERVER &&
@@ -118,7 +126,11 @@ void ParameterMap::SetEditable(bool enable) {
     m_editingEnabled = unlock;
     for (ParameterRow& row : m_rows) {
         if (unlock || (unlockLocal && !m_dtm.IsDeviceParameter(row.parameterId))) {
-            if (row.Is(PARSTATE_LOCKED)) SetParameterStateByID(row.parameterId, Unlocked(row.state));
+            // An edit that waited with the page stays as the DTM now decides its field.
+            if (row.touched && row.Is(PARSTATE_LOCKED))
+                RefreshState(row.parameterId);
+            else if (row.Is(PARSTATE_LOCKED))
+                SetParameterStateByID(row.parameterId, Unlocked(row.state));
         } else if (row.Is(PARSTATE_EDITABLE)) {
             SetParameterStateByID(row.parameterId, Locked(row.state));
         }

@@ -102,6 +102,8 @@ private:
     void ShowDtmValue(const ParameterRow& row);
     bool ShowsDeviceValue(const ParameterRow& row) const;
     ULONG GetParameterState(ULONG id) const;
+    // The state that decides what becomes of an edit in the parameter's rows.
+    ULONG GetEditState(ULONG id) const;
     void SetParameterState(ParameterRow& row, ULONG state);
 
     bool IsWritable(const ParameterRow& row) const;

@@ -141,8 +141,8 @@ void ParameterMap::RefillEnumerationControl(ULONG id) {
 
 void ParameterMap::RefreshState(ULONG id) {
     ParameterRow& row = SourceRow(id);
-    const ULONG state = GetParameterState(id);
-    if (!row.touched) return SetParameterStateByID(id, state);
+    if (!row.touched) return SetParameterStateByID(id, GetParameterState(id));
+    const ULONG state = GetEditState(id);
 
     // What the user has typed keeps its marks while its field is open or closed only for a moment. When the field
     // closes for good, the edit is dropped, not kept as lost: Apply could never write it, and the field shows the DTM's
