@@ -77,6 +77,22 @@ Known Opposite(const Known& state) {
             Opened};
 }
 
+// What a state opens, whichever way it came about: a value not known counts as the side that writes nothing wrong.
+std::vector<std::string> ExpectedOpen(const Known& state) {
+    std::vector<std::string> opened;
+    const auto open = [&](bool condition, const char* what) {
+        if (condition) opened.push_back(what);
+    };
+    open(state.mode == OOS && state.lock == Unlocked, "settings");
+    open(state.mode == OOS, "control mode button");
+    open(state.control == Position, "analog block's mode");
+    open(state.control == Discrete, "open block's mode");
+    open(state.control == Discrete, "discrete write button");
+    open(state.analog == Opened, "analog output");
+    open(state.discrete == Opened, "discrete outputs");
+    return opened;
+}
+
 enum class Way {
     TimeOut,
     CommandsRead,
@@ -244,6 +260,23 @@ protected:
             flags[record.m_lId] = record.m_lFlags & (PARAM_OFFLINE_WRITE | PARAM_INVALID);
         return flags;
     }
+    // What the flags open, in the words of OpenedBy.
+    static std::vector<std::string> OpenedBy(const Flags& flags) {
+        std::vector<std::string> opened;
+        const auto open = [&](bool condition, const char* what) {
+            if (condition) opened.push_back(what);
+        };
+        const auto editable = [&](ParameterId id) { return (flags.at(id) & PARAM_OFFLINE_WRITE) != 0; };
+        const auto valid = [&](ParameterId id) { return !(flags.at(id) & PARAM_INVALID); };
+        open(editable(par::KP) && editable(par::UserSet100) && editable(par::PstMode), "settings");
+        open(valid(par::ControlModeButton), "control mode button");
+        open(editable(par::AOTargetMode), "analog block's mode");
+        open(editable(par::OpenTargetMode), "open block's mode");
+        open(valid(par::DiscreteWriteButton), "discrete write button");
+        open(editable(par::AOOutValue) && editable(par::AOOutQuality), "analog output");
+        open(editable(par::OpenOutValue) && editable(par::StopOutQuality), "discrete outputs");
+        return opened;
+    }
     static std::vector<std::string> Differences(const Flags& expected, const Flags& seen) {
         std::vector<std::string> differences;
         for (const auto& [id, flags] : expected) {
@@ -261,6 +294,8 @@ TEST_F(KnownStates, GiveTheSameFlagsByEveryWayAsByPlainReads) {
         Connect();
         ReadPlainly(state);
         const Flags expected = Seen();
+        SCOPED_TRACE(state.name);
+        ASSERT_EQ(OpenedBy(expected), ExpectedOpen(state));
         for (const auto& [way, wayName] : kWays) {
             for (const bool fromTheSame : {true, false}) {
                 SCOPED_TRACE(std::string(state.name) + ", by " + wayName +
