@@ -38,6 +38,11 @@ std::wstring NotRead(const wchar_t* subject) {
     return std::wstring(subject) + L" could not be read from the device. The values shown may be out of date.";
 }
 
+std::wstring Unanswered(const wchar_t* name) {
+    return L"The device did not answer when " + std::wstring(name) +
+           L" was read, so what was still to be read is shown as not read.";
+}
+
 class CommandAnswers : public PageFixture {
 protected:
     // The requests after the first whose text begins with the prefix.
@@ -391,19 +396,22 @@ TEST_P(AStrokeTestPollFailing, GaveNoResult) {
     page.Click(ModePages::kPerformPst);
     dtm.channel->faultOf = nullptr;
 
+    const std::wstring cause =
+        GetParam() == BusFault::Silence
+            ? Unanswered(L"the function byte of the device status (FF address 530.0)")
+            : L"The function byte of the device status (FF address 530.0) could not be read from the device.";
     EXPECT_THAT(dtm.TakeMessages(),
                 ElementsAre(HasSubstr(L"Will you proceed?"),
-                            L"The function byte of the device status (FF address 530.0) could not be read from the "
-                            L"device. The partial stroke test gave no result, and the positioner is left out of "
-                            L"service."));
+                            cause + L" The partial stroke test gave no result, and the positioner is left out of "
+                                    L"service."));
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 417.1=01", "write 492.1=01", "write 529.0=000B"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, AStrokeTestPollFailing, kRefusedOrUnanswered, RefusedOrUnanswered);
 
 // A device that falls silent during a command keeps the user waiting for one time-out, not one for each read still to
-// come: those are not made, and what they would have brought is shown as not read. A write answered late is no such
-// silence.
+// come: those are not made, what they would have brought is shown as not read, and the user is told so. A write
+// answered late is no such silence.
 struct Silence {
     const char* name;
     const CLSID* page;
@@ -419,9 +427,10 @@ struct Silence {
     std::vector<ParameterId> forgotten;
     std::pair<int, const wchar_t*> field;
     bool outOfService = false;
+    const wchar_t* toTheReturn = L"buttonYes";
 };
 
-constexpr wchar_t kActualMode[] = L"The value \"Actual Mode\" (FF address 417.2)";
+constexpr wchar_t kActualModeName[] = L"\"Actual Mode\" (FF address 417.2)";
 
 std::vector<ParameterId> StrokeTestReads() {
     std::vector<ParameterId> ids(std::begin(kResultIds), std::end(kResultIds));
@@ -444,7 +453,7 @@ const Silence kSilences[] = {
      .after = "write 492.1=10",
      .late = false,
      .unanswered = "read 417.2",
-     .told = NotRead(kActualMode),
+     .told = Unanswered(kActualModeName),
      .type = L"messageExclamation",
      .notMade = {"read 557.1", "read 551.0", "read 550.1", "read 527.0", "read 553.6"},
      .forgotten = CalibrationReads(),
@@ -455,7 +464,7 @@ const Silence kSilences[] = {
      .after = "write 492.1",
      .late = true,
      .unanswered = "read 417.2",
-     .told = Sent(kSecondModeWrite, kStopped) + L' ' + NotRead(kActualMode),
+     .told = Sent(kSecondModeWrite, kStopped) + L' ' + Unanswered(kActualModeName),
      .type = L"messageStop",
      .notMade = {"read 733.0", "read 733.1", "read 615.2"},
      .forgotten = {par::TransducerActualMode, par::OpenActualMode, par::OpenTargetMode, par::AOActualMode},
@@ -466,26 +475,25 @@ const Silence kSilences[] = {
      .after = "write 565",
      .late = false,
      .unanswered = "read 565",
-     .told =
-         L"The value \"Write Locking\" (FF address 565.0) could not be read from the device. The command was stopped.",
+     .told = Unanswered(L"\"Write Locking\" (FF address 565.0)") + L' ' + kStopped,
      .type = L"messageStop",
      .notMade = {"read 417.2"},
      .forgotten = {par::WriteLock},
      .field = {kLock, L""},
      .outOfService = true},
+    // The return to Auto is still offered, and declined: a Yes would wait out the time of its write.
     {.name = "StrokeTestOnceItIsOver",
      .page = &CLSID_On_PstParameters,
      .button = ModePages::kPerformPst,
      .after = "read 530.0",
      .late = false,
      .unanswered = "read 553.1",
-     .told = L"The value \"Partial Stroke Time 1\" (FF address 553.1) could not be read from the device. The partial "
-             L"stroke "
-             L"test is over, and the positioner is left out of service.",
-     .type = L"messageStop",
+     .told = Unanswered(L"\"Partial Stroke Time 1\" (FF address 553.1)"),
+     .type = L"messageExclamation",
      .notMade = {"read 417.2", "write 417.1=10"},
      .forgotten = StrokeTestReads(),
-     .field = {kLastResult, L""}},
+     .field = {kLastResult, L""},
+     .toTheReturn = L"buttonNo"},
 };
 
 class ADeviceFallingSilent : public CommandAnswers, public testing::WithParamInterface<Silence> {};
@@ -504,9 +512,9 @@ TEST_P(ADeviceFallingSilent, IsToldOfAfterOneTimeOut) {
             ASSERT_TRUE(dtm.ReadFromDevice(id)) << id;
         }
     std::optional<ULONGLONG> unanswered, told;
-    dtm.frame->answerUser = [&](const UserMessage&) {
+    dtm.frame->answerUser = [&](const UserMessage& message) {
         told = GetTickCount64();
-        return L"buttonYes";
+        return message.text == kReturnQuestion ? row.toTheReturn : L"buttonYes";
     };
     // The link's keep-alive reads are answered: one that went unanswered while a command waits would stretch its wait.
     dtm.channel->faultOf = [&, passed = false](const BusRequest& sent) mutable {
