@@ -111,7 +111,7 @@ void DeviceCommand::FailToRead(ParameterId id) {
     FailOn(id, L"read from");
 }
 
-// What the command was still to read is forgotten, so none of it is out of date: it is not known.
+// What the command was still to read of what it may have changed is forgotten: not out of date, but not known.
 std::wstring DeviceCommand::SilenceText() const {
     return FormatBSTR(
         L"The device did not answer when %s%s was read, so what was still to be read is shown as not read.",
