@@ -56,10 +56,9 @@ void OnPerformPst(DeviceCommand& device) {
     device.WaitWhile(
         par::StatusFunctionByte, [](BYTE functions) { return functions & kPstRunningBit; }, kTimeLimit);
 
-    // The test has run, so a result that cannot be read leaves the others, and the return to Auto, to be had.
-    device.SetFailureOutcome(L"The partial stroke test is over, and the positioner is left out of service.");
+    // The test has run, so a result that cannot be read, refused or unanswered, leaves the return to Auto to be had.
     device.Pause(kSettlingTime);
-    device.Refresh(kResults);
+    device.RefreshAndGoOn(kResults);
     device.Inform(L"Partial Stroke Test is done");
 
     OfferReturnToAuto(device);

@@ -53,10 +53,15 @@ std::wstring DeviceCommand::Attempt(const std::function<void()>& steps) {
 }
 
 std::wstring DeviceCommand::Outcome(const std::wstring& failure) const {
-    if (!m_firstNotRefreshed) return failure;
-    const std::wstring notRead =
-        Named(*m_firstNotRefreshed) + L" could not be read from the device. The values shown may be out of date.";
-    return failure.empty() ? notRead : failure + L' ' + notRead;
+    std::wstring told = failure;
+    const auto tell = [&told](const std::wstring& sentences) {
+        if (!told.empty()) told += L' ';
+        told += sentences;
+    };
+    if (m_firstNotRefreshed)
+        tell(Named(*m_firstNotRefreshed) + L" could not be read from the device. The values shown may be out of date.");
+    if (m_silent && !m_silenceTold) tell(SilenceText());
+    return told;
 }
 
 int DeviceCommand::Show(const std::wstring& text, UINT style) {
@@ -98,24 +103,43 @@ void DeviceCommand::FailOn(ParameterId id, const wchar_t* access) const {
     throw Failure{FormatBSTR(L"%s could not be %s the device.", Named(id), access)};
 }
 
+void DeviceCommand::FailToRead(ParameterId id) {
+    if (m_silent && m_dtm.IsOnline()) {
+        m_silenceTold = true;
+        throw Failure{SilenceText()};
+    }
+    FailOn(id, L"read from");
+}
+
+// What the command was still to read of what it may have changed is forgotten: not out of date, but not known.
+std::wstring DeviceCommand::SilenceText() const {
+    return FormatBSTR(
+        L"The device did not answer when %s%s was read, so what was still to be read is shown as not read.",
+        ValueName(m_dtm, *m_silent), Address(*m_silent));
+}
+
 // Ids mean nothing to the user, and several names may share one address.
 std::wstring DeviceCommand::Named(ParameterId id) const {
-    std::wstring text = ValueSubject(m_dtm, id);
-    if (const auto address = m_dtm.GetDeviceAddress(id)) text += FormatBSTR(L" (FF address %s)", *address);
-    return text;
+    return ValueSubject(m_dtm, id) + Address(id);
+}
+
+std::wstring DeviceCommand::Address(ParameterId id) const {
+    const auto address = m_dtm.GetDeviceAddress(id);
+    return address ? FormatBSTR(L" (FF address %s)", *address) : std::wstring();
 }
 
 bool DeviceCommand::Fetch(ParameterId id) {
     using enum DtmAccess::ReadOutcome;
+    if (m_silent) return false;
     const auto outcome = m_dtm.ReadDeviceWithOutcome(id);
     KeepWaitCursor();
-    if (outcome == Unanswered) m_silent = true;
+    if (outcome == Unanswered) m_silent = id;
     if (outcome == Read) std::erase(m_outdated, id);
     return outcome == Read;
 }
 
 CFdtVariant DeviceCommand::ReadValue(ParameterId id) {
-    if (!Fetch(id)) FailOn(id, L"read from");
+    if (!Fetch(id)) FailToRead(id);
     return m_dtm.GetDeviceValue(id);
 }
 
@@ -157,16 +181,17 @@ bool DeviceCommand::Bring(ParameterId id, bool store) {
     return true;
 }
 
+// The user may be asked something before the command ends, and must not take the value for the device's meanwhile.
 void DeviceCommand::NotRefreshed(ParameterId id) {
-    if (!m_firstNotRefreshed) m_firstNotRefreshed = id;
+    // A silence has words of its own.
+    if (!m_silent && !m_firstNotRefreshed) m_firstNotRefreshed = id;
+    if (std::erase(m_outdated, id)) m_dtm.ForgetDeviceValue(id);
 }
 
 void DeviceCommand::Refresh(ParameterId id, bool store) {
     if (Bring(id, store)) return;
-    if (m_silent) FailOn(id, L"read from");
+    if (m_silent) FailToRead(id);
     NotRefreshed(id);
-    // The user may be asked something before the command ends, and must not take the value for the device's meanwhile.
-    if (std::erase(m_outdated, id)) m_dtm.ForgetDeviceValue(id);
 }
 
 void DeviceCommand::Refresh(std::initializer_list<ParameterId> ids) {
@@ -179,6 +204,11 @@ void DeviceCommand::RefreshRange(ParameterId first, ParameterId last) {
 
 void DeviceCommand::RefreshAndStore(std::initializer_list<ParameterId> ids) {
     for (const ParameterId id : ids) Refresh(id, true);
+}
+
+void DeviceCommand::RefreshAndGoOn(std::initializer_list<ParameterId> ids) {
+    for (const ParameterId id : ids)
+        if (!Bring(id, false)) NotRefreshed(id);
 }
 
 void DeviceCommand::ReadAtTheEnd(ParameterId id, bool store) {
@@ -203,14 +233,11 @@ void DeviceCommand::Outdated(std::initializer_list<ParameterId> ids) {
         if (std::ranges::find(m_outdated, id) == m_outdated.end()) m_outdated.push_back(id);
 }
 
-// Made only once the device may have changed, which is what they read. After a read that the device left unanswered,
-// each would wait out its time in turn; what they would have brought is forgotten instead.
+// Made only once the device may have changed, which is what they read.
 void DeviceCommand::MakeClosingReads() {
     for (const ClosingRead& read : m_closingReads) Outdated({read.id});
-    for (const auto& [id, store] : m_closingReads) {
-        if (m_silent) return;
+    for (const auto& [id, store] : m_closingReads)
         if (!Bring(id, store)) NotRefreshed(id);
-    }
 }
 
 void DeviceCommand::ForgetOutdated() noexcept {

@@ -14,6 +14,8 @@
 
 // What a page's button does with the device, step by step. A step that the rest depends on ends the procedure when it
 // fails, so a procedure is written as if nothing could fail. The device calls and the messages pump window messages.
+// From the first read that the device leaves unanswered, the command makes no read, as each would wait out its time as
+// well: what it was still to read is shown as not read, and the user is told that the device did not answer.
 class DeviceCommand {
 public:
     using Procedure = void (*)(DeviceCommand&);
@@ -57,8 +59,11 @@ public:
     void Store(ParameterId id, const CFdtVariant& value) { m_dtm.SetParameterValue(id, value); }
 
     // Reads for the open pages to show. The procedure goes on after a refusal, and the user hears of it at the end; a
-    // read that the device does not answer ends it, as every read after it would wait out its time as well.
+    // read that the device does not answer ends it.
     void Refresh(std::initializer_list<ParameterId> ids);
+    // As Refresh, for reads that nothing after them depends on: after a read that the device does not answer, the
+    // procedure goes on as after a refusal, and the reads after it are not made.
+    void RefreshAndGoOn(std::initializer_list<ParameterId> ids);
     void RefreshRange(ParameterId first, ParameterId last);
     // Also copies each value that arrives into the data set.
     void RefreshAndStore(std::initializer_list<ParameterId> ids);
@@ -96,7 +101,8 @@ private:
     void Outdated(std::initializer_list<ParameterId> ids);
     void MakeClosingReads();
     void ForgetOutdated() noexcept;
-    // What the user is told at the end: the failure first, then the first value that could not be read again.
+    // What the user is told at the end: the failure first, then the first value that could not be read again, then the
+    // read that the device did not answer, unless the failure was that read.
     std::wstring Outcome(const std::wstring& failure) const;
 
     // Every read of the command goes through here.
@@ -108,8 +114,13 @@ private:
     void NotRefreshed(ParameterId id);
     int Show(const std::wstring& text, UINT style);
     [[noreturn]] void FailOn(ParameterId id, const wchar_t* access) const;
+    // For a read without which the procedure cannot go on.
+    [[noreturn]] void FailToRead(ParameterId id);
+    std::wstring SilenceText() const;
     // The subject of a sentence about the value.
     std::wstring Named(ParameterId id) const;
+    // Where the device holds the value, for the user to tell it from another of the same name.
+    std::wstring Address(ParameterId id) const;
 
     const DtmAccess m_dtm;
     const WaitCursor m_cursor;
@@ -120,6 +131,9 @@ private:
     // Until a read brings them, or the command ends and forgets them.
     std::vector<ParameterId> m_outdated;
     bool m_deviceChanged = false;
-    // From the first read that the device left unanswered to the end of the command.
-    bool m_silent = false;
+    // The first read that the device left unanswered. It speaks for this command alone: the next one asks the device
+    // again.
+    std::optional<ParameterId> m_silent;
+    // Whether the failure that ended the procedure was that read.
+    bool m_silenceTold = false;
 };

@@ -127,21 +127,37 @@ constexpr MessageName kNames[] = {
     Label(par::UserSet100, L"User Set 100%"),
 };
 
+const MessageName* NameOf(ParameterId id) {
+    const auto* const name = std::ranges::find(kNames, id, &MessageName::id);
+    return name == std::end(kNames) ? nullptr : name;
+}
+
+std::wstring Quoted(const MessageName& name) {
+    return FormatBSTR(L"\"%s\"", name.text);
+}
+
 std::wstring Described(const DtmAccess& dtm, const MessageName& name) {
     std::wstring text = TranslatedParameterText(dtm.Unknown(), name.id, L"MessageName").value_or(L"");
     // A translation that leaves it blank has none.
     if (text.find_first_not_of(L" \t\r\n") == std::wstring::npos) text = name.text;
-    // It begins the sentence.
-    CharUpperBuffW(text.data(), 1);
     return text;
 }
 
 }  // namespace
 
 std::wstring ValueSubject(const DtmAccess& dtm, ParameterId id) {
-    const auto* const name = std::ranges::find(kNames, id, &MessageName::id);
+    const MessageName* const name = NameOf(id);
     // Should a command come to use a value without an entry, the address that follows still tells which it is.
-    if (name == std::end(kNames)) return L"The value";
-    if (name->kind == MessageName::Label) return FormatBSTR(L"The value \"%s\"", name->text);
-    return Described(dtm, *name);
+    if (!name) return L"The value";
+    if (name->kind == MessageName::Label) return L"The value " + Quoted(*name);
+    std::wstring text = Described(dtm, *name);
+    // It begins the sentence.
+    CharUpperBuffW(text.data(), 1);
+    return text;
+}
+
+std::wstring ValueName(const DtmAccess& dtm, ParameterId id) {
+    const MessageName* const name = NameOf(id);
+    if (!name) return L"the value";
+    return name->kind == MessageName::Label ? Quoted(*name) : Described(dtm, *name);
 }

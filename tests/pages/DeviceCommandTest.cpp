@@ -331,6 +331,9 @@ TEST(DeviceCommand, AValueIsDescribedInTheLanguageOfTheTranslationOrElseInEnglis
         dtm.channel->FailNext(failed.request, BusFault::ServiceError);
         DeviceCommand::Run(DtmAccess(dtm.As<IUnknown>().Get()), failed.command);
     }
+    // Within a sentence, the description stands as the translation has it.
+    dtm.channel->FailNext("read 417.1", BusFault::Silence);
+    DeviceCommand::Run(DtmAccess(dtm.As<IUnknown>().Get()), Read<par::TransducerTargetMode>);
 
     EXPECT_THAT(dtm.TakeMessages(),
                 ElementsAre(L"Die Soll-Betriebsart des Messumformers (FF address 417.1) could not be read from the "
@@ -340,7 +343,10 @@ TEST(DeviceCommand, AValueIsDescribedInTheLanguageOfTheTranslationOrElseInEnglis
                             L"The command object of the positioner (FF address 529.0) could not be written to the "
                             L"device. The command was stopped.",
                             L"The calibration command (FF address 556.1) could not be written to the device. The "
-                            L"command was stopped."));
+                            L"command was stopped.",
+                            L"The device did not answer when die Soll-Betriebsart des Messumformers (FF address "
+                            L"417.1) was read, so what was still to be read is shown as not read. The command was "
+                            L"stopped."));
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <iterator>
 #include <optional>
+#include <tuple>
 
 #include "parameters/ParameterIds.h"
 #include "tests/system/ModePages.h"
@@ -36,6 +39,11 @@ std::wstring Sent(const wchar_t* subject, const wchar_t* outcome) {
 
 std::wstring NotRead(const wchar_t* subject) {
     return std::wstring(subject) + L" could not be read from the device. The values shown may be out of date.";
+}
+
+std::wstring Unanswered(const wchar_t* name) {
+    return L"The device did not answer when " + std::wstring(name) +
+           L" was read, so what was still to be read is shown as not read.";
 }
 
 class CommandAnswers : public PageFixture {
@@ -391,19 +399,22 @@ TEST_P(AStrokeTestPollFailing, GaveNoResult) {
     page.Click(ModePages::kPerformPst);
     dtm.channel->faultOf = nullptr;
 
+    const std::wstring cause =
+        GetParam() == BusFault::Silence
+            ? Unanswered(L"the function byte of the device status (FF address 530.0)")
+            : L"The function byte of the device status (FF address 530.0) could not be read from the device.";
     EXPECT_THAT(dtm.TakeMessages(),
                 ElementsAre(HasSubstr(L"Will you proceed?"),
-                            L"The function byte of the device status (FF address 530.0) could not be read from the "
-                            L"device. The partial stroke test gave no result, and the positioner is left out of "
-                            L"service."));
+                            cause + L" The partial stroke test gave no result, and the positioner is left out of "
+                                    L"service."));
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 417.1=01", "write 492.1=01", "write 529.0=000B"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, AStrokeTestPollFailing, kRefusedOrUnanswered, RefusedOrUnanswered);
 
 // A device that falls silent during a command keeps the user waiting for one time-out, not one for each read still to
-// come: those are not made, and what they would have brought is shown as not read. A write answered late is no such
-// silence.
+// come: those are not made, what they would have brought is shown as not read, and the user is told so. A write
+// answered late is no such silence.
 struct Silence {
     const char* name;
     const CLSID* page;
@@ -419,9 +430,10 @@ struct Silence {
     std::vector<ParameterId> forgotten;
     std::pair<int, const wchar_t*> field;
     bool outOfService = false;
+    const wchar_t* toTheReturn = L"buttonYes";
 };
 
-constexpr wchar_t kActualMode[] = L"The value \"Actual Mode\" (FF address 417.2)";
+constexpr wchar_t kActualModeName[] = L"\"Actual Mode\" (FF address 417.2)";
 
 std::vector<ParameterId> StrokeTestReads() {
     std::vector<ParameterId> ids(std::begin(kResultIds), std::end(kResultIds));
@@ -444,7 +456,7 @@ const Silence kSilences[] = {
      .after = "write 492.1=10",
      .late = false,
      .unanswered = "read 417.2",
-     .told = NotRead(kActualMode),
+     .told = Unanswered(kActualModeName),
      .type = L"messageExclamation",
      .notMade = {"read 557.1", "read 551.0", "read 550.1", "read 527.0", "read 553.6"},
      .forgotten = CalibrationReads(),
@@ -455,7 +467,7 @@ const Silence kSilences[] = {
      .after = "write 492.1",
      .late = true,
      .unanswered = "read 417.2",
-     .told = Sent(kSecondModeWrite, kStopped) + L' ' + NotRead(kActualMode),
+     .told = Sent(kSecondModeWrite, kStopped) + L' ' + Unanswered(kActualModeName),
      .type = L"messageStop",
      .notMade = {"read 733.0", "read 733.1", "read 615.2"},
      .forgotten = {par::TransducerActualMode, par::OpenActualMode, par::OpenTargetMode, par::AOActualMode},
@@ -466,26 +478,25 @@ const Silence kSilences[] = {
      .after = "write 565",
      .late = false,
      .unanswered = "read 565",
-     .told =
-         L"The value \"Write Locking\" (FF address 565.0) could not be read from the device. The command was stopped.",
+     .told = Unanswered(L"\"Write Locking\" (FF address 565.0)") + L' ' + kStopped,
      .type = L"messageStop",
      .notMade = {"read 417.2"},
      .forgotten = {par::WriteLock},
      .field = {kLock, L""},
      .outOfService = true},
+    // The return to Auto is still offered, and declined: a Yes would wait out the time of its write.
     {.name = "StrokeTestOnceItIsOver",
      .page = &CLSID_On_PstParameters,
      .button = ModePages::kPerformPst,
      .after = "read 530.0",
      .late = false,
      .unanswered = "read 553.1",
-     .told = L"The value \"Partial Stroke Time 1\" (FF address 553.1) could not be read from the device. The partial "
-             L"stroke "
-             L"test is over, and the positioner is left out of service.",
-     .type = L"messageStop",
+     .told = Unanswered(L"\"Partial Stroke Time 1\" (FF address 553.1)"),
+     .type = L"messageExclamation",
      .notMade = {"read 417.2", "write 417.1=10"},
      .forgotten = StrokeTestReads(),
-     .field = {kLastResult, L""}},
+     .field = {kLastResult, L""},
+     .toTheReturn = L"buttonNo"},
 };
 
 class ADeviceFallingSilent : public CommandAnswers, public testing::WithParamInterface<Silence> {};
@@ -504,9 +515,9 @@ TEST_P(ADeviceFallingSilent, IsToldOfAfterOneTimeOut) {
             ASSERT_TRUE(dtm.ReadFromDevice(id)) << id;
         }
     std::optional<ULONGLONG> unanswered, told;
-    dtm.frame->answerUser = [&](const UserMessage&) {
+    dtm.frame->answerUser = [&](const UserMessage& message) {
         told = GetTickCount64();
-        return L"buttonYes";
+        return message.text == kReturnQuestion ? row.toTheReturn : L"buttonYes";
     };
     // The link's keep-alive reads are answered: one that went unanswered while a command waits would stretch its wait.
     dtm.channel->faultOf = [&, passed = false](const BusRequest& sent) mutable {
@@ -540,5 +551,196 @@ TEST_P(ADeviceFallingSilent, IsToldOfAfterOneTimeOut) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, ADeviceFallingSilent, testing::ValuesIn(kSilences),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A read for the pages that the device refuses leaves the value as it was and the command to go on; one that it does
+// not answer leaves no read after it to be made, and both say so in their own words. Either way, what the command was
+// still to ask of the user it asks, and the next command reads the device as if nothing had happened.
+struct ReadForThePages {
+    const char* name;
+    const CLSID* page;
+    int button;
+    // The request after which the read meets the fault.
+    const char* after;
+    const char* read;
+    // The label of the value, and its address.
+    const wchar_t* label;
+    const wchar_t* address;
+    std::vector<std::wstring> askedBefore;
+    Texts writes;
+    // Reads after it that a refusal leaves to be made and a silence does not, of values that no page reads by itself.
+    Texts readsAfter;
+    // What the pages show of the mode at the end after a refusal; after a silence, it is not read.
+    std::vector<std::wstring> seenWhenRefused;
+    // Values that the command was still to read, known after a refusal and not after a silence; the field of one, and
+    // what it shows after a refusal. Looked at while this message is up, before a page's own update reads them.
+    std::vector<ParameterId> broughtAfter;
+    const PageUnderTest ModePages::*shownOn;
+    int field;
+    const wchar_t* shownWhenRefused;
+    const wchar_t* lookedAtWhile;
+    // The mode that the device is in afterwards.
+    const wchar_t* mode;
+};
+
+constexpr wchar_t kStrokeTestDone[] = L"Partial Stroke Test is done";
+constexpr wchar_t kStrokeTestQuestion[] =
+    L"This will start Partial Stroke Test and the positioner will be taken OOS. Will you proceed?";
+const Texts kStrokeTestWrites = {"write 417.1=01", "write 492.1=01", "write 529.0=000B", "write 417.1=10",
+                                 "write 492.1=10"};
+
+const ReadForThePages kReadsForThePages[] = {
+    {.name = "StrokeTestLastResult",
+     .page = &CLSID_On_PstParameters,
+     .button = ModePages::kPerformPst,
+     .after = "write 529.0=000B",
+     .read = "read 553.6",
+     .label = L"PST Result 3",
+     .address = L"553.6",
+     .askedBefore = {kStrokeTestQuestion, kStrokeTestDone, kReturnQuestion},
+     .writes = kStrokeTestWrites,
+     .readsAfter = {"read 417.2"},
+     .seenWhenRefused = ModePages::Agreeing(L"Auto"),
+     .broughtAfter = {},
+     .shownOn = &ModePages::strokeTest,
+     .field = kLastResult,
+     .shownWhenRefused = L"",
+     .lookedAtWhile = kStrokeTestDone,
+     .mode = L"Auto"},
+    {.name = "StrokeTestSecondTime",
+     .page = &CLSID_On_PstParameters,
+     .button = ModePages::kPerformPst,
+     .after = "write 529.0=000B",
+     .read = "read 553.3",
+     .label = L"Partial Stroke Time 2",
+     .address = L"553.3",
+     .askedBefore = {kStrokeTestQuestion, kStrokeTestDone, kReturnQuestion},
+     .writes = kStrokeTestWrites,
+     .readsAfter = {"read 417.2"},
+     .seenWhenRefused = ModePages::Agreeing(L"Auto"),
+     .broughtAfter = {par::PstResult2, par::PstTime3, par::PstResult3},
+     .shownOn = &ModePages::strokeTest,
+     .field = kLastResult,
+     .shownWhenRefused = L"Pass",
+     .lookedAtWhile = kStrokeTestDone,
+     .mode = L"Auto"},
+    {.name = "CalibrationModeAfterTheReturnToAuto",
+     .page = &CLSID_On_Calibration,
+     .button = kAuto1,
+     .after = "write 492.1=10",
+     .read = "read 417.2",
+     .label = L"Actual Mode",
+     .address = L"417.2",
+     .askedBefore = {L"This will start Autocalibration 1 and the positioner will be taken OOS. Will you proceed?",
+                     L"Calibration is done", kReturnQuestion},
+     .writes = {"write 417.1=01", "write 492.1=01", "write 556.1=08", "write 417.1=10", "write 492.1=10"},
+     .readsAfter = {"read 557.1", "read 551.0", "read 550.1", "read 527.0"},
+     .seenWhenRefused = ModePages::kUnread,
+     .broughtAfter = {par::CalibrationStatus, par::KP, par::ActuatorDirection},
+     .shownOn = &ModePages::parameters,
+     .field = ModePages::kKP,
+     .shownWhenRefused = L"99",
+     .lookedAtWhile = nullptr,
+     .mode = L"Auto"},
+    {.name = "ToggleModeEndRead",
+     .page = &CLSID_On_Parameters,
+     .button = ModePages::kParametersToggle,
+     .after = "write 492.1=01",
+     .read = "read 417.2",
+     .label = L"Actual Mode",
+     .address = L"417.2",
+     .askedBefore = {},
+     .writes = {"write 417.1=01", "write 492.1=01"},
+     .readsAfter = {},
+     .seenWhenRefused = ModePages::kUnread,
+     .broughtAfter = {},
+     .shownOn = &ModePages::information,
+     .field = ModePages::kInformationMode,
+     .shownWhenRefused = L"",
+     .lookedAtWhile = nullptr,
+     .mode = L"OOS"},
+};
+
+class AReadForThePages : public CommandAnswers,
+                         public testing::WithParamInterface<std::tuple<ReadForThePages, BusFault>> {};
+
+TEST_P(AReadForThePages, IsToldInItsOwnWordsAndLeavesTheNextCommandWhole) {
+    const auto& [row, fault] = GetParam();
+    const bool refused = fault == BusFault::ServiceError;
+    device.calibrationMs = 0;
+    device.strokeTestMs = 0;
+    dtm.Connect();
+    const ModePages pages(dtm);
+    const PageUnderTest page(dtm, *row.page);
+    ASSERT_TRUE(Eventually([&] { return pages.Seen() == ModePages::Agreeing(L"Auto") && page.IsShown(row.button); }));
+    ASSERT_TRUE(Eventually([&] { return pages.strokeTest.Text(kLastResult) == L"None"; }));
+    // So that a value that the command reads again differs from the one that the pages show.
+    device.Set({550, 1}, "0063");
+    // What the technician sees while a message is up. The open pages' own updates go on meanwhile, and may bring what
+    // the command did not read.
+    struct Sight {
+        Texts traffic;
+        std::vector<std::wstring> seen;
+        std::wstring field;
+        std::vector<bool> known;
+    };
+    std::vector<Sight> sights;
+    dtm.frame->answerUser = [&](const UserMessage&) {
+        Sight& sight =
+            sights.emplace_back(Sight{dtm.channel->Traffic(), pages.Seen(), (pages.*row.shownOn).Text(row.field), {}});
+        for (const ParameterId id : row.broughtAfter) sight.known.push_back(dtm.DeviceValue(id) != "EMPTY");
+        return L"buttonYes";
+    };
+    dtm.channel->faultOf = [&, passed = false](const BusRequest& sent) mutable {
+        passed |= sent.Text() == row.after;
+        return passed && sent.Text() == row.read ? fault : BusFault::None;
+    };
+    dtm.TakeTraffic();
+
+    page.Click(row.button);
+    dtm.channel->faultOf = nullptr;
+
+    const std::wstring value = L"\"" + std::wstring(row.label) + L"\" (FF address " + row.address + L")";
+    std::vector<std::wstring> told = row.askedBefore;
+    told.push_back(refused ? NotRead((L"The value " + value).c_str()) : Unanswered(value.c_str()));
+    const std::vector<UserMessage> shown = dtm.frame->userMessages;
+    EXPECT_THAT(dtm.TakeMessages(), testing::ElementsAreArray(told));
+    ASSERT_EQ(sights.size(), told.size());
+    EXPECT_EQ(shown.back().type, L"messageExclamation");
+    const Sight& atTheEnd = sights.back();
+    Texts writes;
+    std::ranges::copy_if(atTheEnd.traffic, std::back_inserter(writes),
+                         [](const std::string& t) { return t.starts_with("write"); });
+    EXPECT_EQ(writes, row.writes);
+    const Texts after = After(After(atTheEnd.traffic, row.after), row.read);
+    if (refused) {
+        EXPECT_THAT(after, HasInOrder(row.readsAfter));
+    } else {
+        for (const std::string& request : row.readsAfter) EXPECT_THAT(after, Not(Contains(request)));
+    }
+    EXPECT_EQ(atTheEnd.seen, refused ? row.seenWhenRefused : ModePages::kUnread);
+    const auto lookedAt =
+        row.lookedAtWhile ? std::ranges::find(told, row.lookedAtWhile) - told.begin() : std::ptrdiff_t(told.size() - 1);
+    const Sight& meanwhile = sights[lookedAt];
+    EXPECT_EQ(meanwhile.known, std::vector<bool>(row.broughtAfter.size(), refused));
+    EXPECT_EQ(meanwhile.field, refused ? row.shownWhenRefused : L"");
+
+    // The silence was this command's alone.
+    dtm.TakeTraffic();
+    pages.parameters.Click(ModePages::kParametersToggle);
+
+    const std::wstring next = std::wstring(row.mode) == L"Auto" ? L"OOS" : L"Auto";
+    const std::string written = next == L"OOS" ? "01" : "10";
+    EXPECT_THAT(dtm.TakeMessages(), testing::IsEmpty());
+    EXPECT_THAT(dtm.TakeTraffic(),
+                HasInOrder(Texts{"read 417.1", "write 417.1=" + written, "write 492.1=" + written, "read 417.2"}));
+    EXPECT_EQ(pages.Seen(), ModePages::Agreeing(next));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, AReadForThePages,
+                         testing::Combine(testing::ValuesIn(kReadsForThePages), kRefusedOrUnanswered),
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param).name) +
+                                    (std::get<1>(test.param) == BusFault::Silence ? "Unanswered" : "Refused");
+                         });
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "pages/On_ParametersIds.h"
 #include "parameters/ParameterIds.h"
 #include "platform/Scope.h"
 #include "tests/system/ModePages.h"
@@ -271,3 +272,54 @@ TEST_F(ForgottenValues, AnOutputThatItsGateOpenedLocksOnlyWhenItsBlocksModeIsFor
 }
 
 }  // namespace
+
+// What is open follows what is known, not the order in which it came: a lock that its toggle unlocked and whose read
+// was refused counts as on, and once it is read as off again the settings open as on a link where it was always off.
+TEST_F(ForgottenValues, ALockReadAgainAsOffOpensTheSettingsAgain) {
+    device.TakeOutOfService();
+    device.Set({od::WriteLock}, "01");
+    OpenSettled(L"Device Information");
+    bool written = false;
+    const ScopedValue answered(dtm.channel->onAnswered,
+                               [&](const BusRequest& request) { written |= request.Text().starts_with("write 565"); });
+    dtm.channel->faultOf = [&](const BusRequest& request) {
+        return written && request.Text().starts_with("read 565") ? BusFault::ServiceError : BusFault::None;
+    };
+    Click(kToggleLock);
+    ASSERT_TRUE(written);
+    dtm.TakeMessages();
+    ChooseSettled(L"Control Parameters");
+    ASSERT_FALSE(IsEnabled(IDC_KP));
+
+    dtm.channel->faultOf = nullptr;
+    ASSERT_TRUE(dtm.ReadFromDevice(par::WriteLock));
+    EXPECT_EQ(dtm.DeviceValue(par::WriteLock), "UI1 0");
+    EXPECT_TRUE(IsEnabled(IDC_KP));
+    const std::vector<Held> held = HeldBy(dtm);
+    for (const ParameterId id : {par::KP, par::UserSet100, par::PstMode})
+        EXPECT_TRUE(std::ranges::find(held, id, &Held::id)->flags & PARAM_OFFLINE_WRITE) << id;
+}
+
+// A new link knows no control mode until the device tells it, so neither output block's mode may be changed, though
+// the last link knew it and no value has been read since.
+TEST_F(ForgottenValues, OnlineAgainAfterALostLinkNeitherBlocksModeIsEditable) {
+    ConnectOutOfService();
+    ASSERT_TRUE(dtm.ReadFromDevice(par::ControlMode));
+    const auto editable = [&](ParameterId id) {
+        const std::vector<Held> held = HeldBy(dtm);
+        return (std::ranges::find(held, id, &Held::id)->flags & PARAM_OFFLINE_WRITE) != 0;
+    };
+    ASSERT_TRUE(editable(par::AOTargetMode));
+
+    dtm.channel->AbortLink();
+    ASSERT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
+    dtm.TakeMessages();
+    // As a reset does whose link dropped before the device answered.
+    ASSERT_EQ(dtm.As<IqvFdtDeviceValues>()->ForgetDeviceValues(), S_OK);
+    Bstr status;
+    ASSERT_EQ(dtm.As<IDtmOnlineDiagnosis>()->GetDeviceStatus(status.Receive()), S_OK);
+    ASSERT_EQ(dtm.State(), dsONLINE);
+    ASSERT_EQ(dtm.DeviceValue(par::ControlMode), "EMPTY");
+    EXPECT_FALSE(editable(par::AOTargetMode));
+    EXPECT_FALSE(editable(par::OpenTargetMode));
+}

@@ -157,10 +157,16 @@ TEST_P(AToggleStoppedHalfWay, ForgetsTheModeThatItCouldNotReadAgain) {
 
     ASSERT_EQ(dtm.frame->userMessages.size(), 1u);
     EXPECT_EQ(dtm.frame->userMessages[0].type, L"messageStop");
+    const std::wstring notRead =
+        GetParam() == BusFault::Silence
+            ? L"The device did not answer when \"Actual Mode\" (FF address 417.2) was read, so what was still to be "
+              L"read is shown as not read."
+            : L"The value \"Actual Mode\" (FF address 417.2) could not be read from the device. The values shown may "
+              L"be out of date.";
     EXPECT_THAT(dtm.TakeMessages(),
                 ElementsAre(L"The second target mode of a mode change (FF address 492.1) could not be written to the "
-                            L"device. The command was stopped. The value \"Actual Mode\" (FF address 417.2) could not "
-                            L"be read from the device. The values shown may be out of date."));
+                            L"device. The command was stopped. " +
+                            notRead));
     EXPECT_EQ(dtm.DeviceValue(par::TransducerActualMode), "EMPTY");
     EXPECT_EQ(whileTold, ModePages::kUnread);
     EXPECT_EQ(pages.Seen(), whileTold);

@@ -130,8 +130,18 @@ TEST_F(ProcedurePages, AStrokeTestShowsItsResultsBeforeItIsDone) {
 
 // A stroke test's results and the mode it leaves are out of date once the device has taken the test and the return to
 // Auto. What cannot be read after that, refused or unanswered, is shown as not read, already while the user is told.
+// After a read that the device did not answer, no other read is made, and the user is told so.
 class UnreadAfterAStrokeTest : public ProcedurePages, public testing::WithParamInterface<BusFault> {
 protected:
+    // The last sentence of the last message.
+    static std::wstring NotRead(const std::wstring& value, const std::wstring& address) {
+        return GetParam() == BusFault::Silence
+                   ? L"The device did not answer when \"" + value + L"\" (FF address " + address +
+                         L") was read, so what was still to be read is shown as not read."
+                   : L"The value \"" + value + L"\" (FF address " + address +
+                         L") could not be read from the device. The values shown may be out of date.";
+    }
+
     // What the pages show while the last message is up: the mode and what it allows, and the test's results.
     struct Told {
         std::vector<std::wstring> modes, results;
@@ -158,21 +168,15 @@ TEST_P(UnreadAfterAStrokeTest, AResultThatCannotBeReadIsNotPassedOffAsThisTests)
 
     const auto whileTold = Run("write 529.0=000B", "read 553.6");
 
-    // A refusal leaves the test done and the return to Auto made; a device that has fallen silent is asked nothing
-    // more.
+    // Either leaves the test done and the return to Auto made; a device that has fallen silent is read nothing more, so
+    // the mode that the return leaves is not known.
     const bool refused = GetParam() == BusFault::ServiceError;
     const std::vector<UserMessage> shown = dtm.frame->userMessages;
-    const std::wstring unread = L"The value \"PST Result 3\" (FF address 553.6) could not be read from the device.";
-    const std::vector<std::wstring> told =
-        refused ? std::vector<std::wstring>{L"Partial Stroke Test is done", kReturnQuestion,
-                                            unread + L" The values shown may be out of date."}
-                : std::vector<std::wstring>{
-                      unread + L" The partial stroke test is over, and the positioner is left out of service."};
-    const std::vector<std::wstring> messages = dtm.TakeMessages();
-    ASSERT_FALSE(messages.empty());
-    EXPECT_THAT(messages.front(), HasSubstr(L"Will you proceed?"));
-    EXPECT_THAT(std::vector(messages.begin() + 1, messages.end()), ElementsAreArray(told));
-    EXPECT_EQ(shown.back().type, refused ? L"messageExclamation" : L"messageStop");
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?"), L"Partial Stroke Test is done",
+                                                kReturnQuestion, NotRead(L"PST Result 3", L"553.6")));
+    EXPECT_EQ(shown.back().type, L"messageExclamation");
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 417.1=01", "write 492.1=01", "write 529.0=000B", "write 417.1=10",
+                                              "write 492.1=10"));
     EXPECT_EQ(dtm.DeviceValue(par::PstResult3), "EMPTY");
     EXPECT_EQ(whileTold.modes, refused ? ModePages::Agreeing(L"Auto") : ModePages::kUnread);
     EXPECT_THAT(whileTold.results, ElementsAre(L"1.2", L"Pass", L"1.5", L"Pass", L"2.1", L""));
@@ -186,10 +190,8 @@ TEST_P(UnreadAfterAStrokeTest, AModeThatTheReturnToAutoLeftUnreadIsShownAsNotRea
     const auto whileTold = Run("write 492.1=10", "read 417.2");
 
     const std::vector<UserMessage> shown = dtm.frame->userMessages;
-    EXPECT_THAT(dtm.TakeMessages(),
-                ElementsAre(HasSubstr(L"Will you proceed?"), L"Partial Stroke Test is done", kReturnQuestion,
-                            L"The value \"Actual Mode\" (FF address 417.2) could not be read from the device. The "
-                            L"values shown may be out of date."));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?"), L"Partial Stroke Test is done",
+                                                kReturnQuestion, NotRead(L"Actual Mode", L"417.2")));
     EXPECT_EQ(shown.back().type, L"messageExclamation");
     EXPECT_EQ(dtm.DeviceValue(par::TransducerActualMode), "EMPTY");
     EXPECT_EQ(dtm.Value(par::TransducerActualMode), stored);

@@ -676,24 +676,34 @@ TEST_F(Storage, WhatAppliesIsWorkedOutAfterEveryWayOfLoading) {
     }
 }
 
-// What the set-up of a running instance let its user edit stays so through a load, whoever saved the image.
+// What the set-up of a running instance let its user edit stays so through a load, whoever saved the image; and the
+// relations that the load works out open nothing that the user's level keeps closed, though the image was saved out
+// of service and unlocked.
 TEST_F(Storage, ALoadLeavesARunningInstanceWhatItsUserMayEdit) {
+    dtm.SetValue(par::TransducerActualMode, static_cast<BYTE>(BlockMode::OutOfService));
     const Bytes image = dtm.Save();
-    DtmUnderTest observer({.userLevel = L"observer"});
-    observer.SetUpNew();
-    const auto tagIsEditable = [&] {
-        Variant flags;
-        ThrowIfFailed(observer.As<IqvFdtParameterInfo>()->GetInfo(Variant(ULONG{par::Tag}), Variant(PARINFO_FLAGS),
-                                                                  flags.Receive()));
-        return (flags.ulVal & PARAM_OFFLINE_WRITE) != 0;
+    const auto editable = [](const DtmUnderTest& instance) {
+        std::vector<ULONG> editable;
+        for (const ULONG id : {ULONG{par::Tag}, ULONG{par::KP}, ULONG{par::UserSet100}}) {
+            Variant flags;
+            ThrowIfFailed(
+                instance.As<IqvFdtParameterInfo>()->GetInfo(Variant(id), Variant(PARINFO_FLAGS), flags.Receive()));
+            if (flags.ulVal & PARAM_OFFLINE_WRITE) editable.push_back(id);
+        }
+        return editable;
     };
-    ASSERT_FALSE(tagIsEditable());
+    DtmUnderTest observer({.userLevel = L"observer"}), maintenance;
+    for (DtmUnderTest* instance : {&observer, &maintenance}) {
+        instance->SetUpNew();
+        const auto storage = instance->As<IqvFdtStorageState>();
+        ASSERT_EQ(storage->LoadFromStream(CreateMemoryStream(WithoutTrailer(image)).Get()), S_OK);
+        ASSERT_EQ(instance->Value(par::TransducerActualMode), "UI1 1");
+    }
+    EXPECT_THAT(editable(observer), IsEmpty());
+    EXPECT_THAT(editable(maintenance), testing::ElementsAre(par::Tag, par::KP, par::UserSet100));
 
-    const auto storage = observer.As<IqvFdtStorageState>();
-    ASSERT_EQ(storage->LoadFromStream(CreateMemoryStream(WithoutTrailer(image)).Get()), S_OK);
-    EXPECT_FALSE(tagIsEditable());
-    ASSERT_EQ(storage->LoadFromPropertyBag(BagHolding(image).Get(), nullptr), S_OK);
-    EXPECT_FALSE(tagIsEditable());
+    ASSERT_EQ(observer.As<IqvFdtStorageState>()->LoadFromPropertyBag(BagHolding(image).Get(), nullptr), S_OK);
+    EXPECT_THAT(editable(observer), IsEmpty());
 }
 
 TEST_F(Storage, AnImageKeepsItsEmptyAndItsMissingTextsApart) {

@@ -1,0 +1,311 @@
+// What may be edited and what applies follows from what is known now. The same values known, by whatever way they came
+// to be known or to stop being known, give the same flags as plain reads after a new connection.
+
+#include <map>
+
+#include "parameters/PositionerValues.h"
+#include "support/StreamRecords.h"
+#include "tests/parameters/ObservedModel.h"
+
+using namespace testing;
+
+namespace {
+
+// The names of one record of the device, which a read brings all together; the name that a command reads again, and
+// the one whose unanswered write makes the record out of date.
+struct Record {
+    const char* address;
+    std::vector<ParameterId> names;
+    ParameterId command;
+    ParameterId written;
+};
+const Record kActualMode{"417.2",
+                         {par::TransducerActualMode, par::ModeEditTrigger, par::ModeValidityTrigger},
+                         par::TransducerActualMode,
+                         par::None};
+const Record kLock{
+    "565", {par::WriteLock, par::WriteLockTrigger, par::WriteLockCommand}, par::WriteLock, par::WriteLockCommand};
+const Record kControlMode{"555.1",
+                          {par::ControlMode, par::ControlModeTrigger, par::ControlModeCommand},
+                          par::ControlMode,
+                          par::ControlModeCommand};
+const Record kAOMode{"615.2", {par::AOActualMode, par::AOModeTrigger}, par::AOActualMode, par::None};
+const Record kDOMode{"733.1",
+                     {par::OpenTargetModeEcho, par::OpenModeTrigger, par::OpenTargetMode},
+                     par::OpenTargetMode,
+                     par::OpenTargetMode};
+
+// An output block's values behind their gate, which is open in every state here.
+enum class Output { Opened, ShutByANewMode, ModeNotKnown };
+struct Block {
+    const Record& mode;
+    ParameterId gate;
+    BYTE open;
+};
+const Block kAnalog{kAOMode, par::AOOutputGate, kAOOutputGateOpen};
+const Block kDiscrete{kDOMode, par::DOOutputGate, kDOOutputGateOpen};
+
+// What the DTM knows of the device. Nothing, for a lock, is one read on this link and forgotten since.
+struct Known {
+    const char* name;
+    std::optional<BlockMode> mode;
+    std::optional<WriteLock> lock;
+    std::optional<ControlMode> control;
+    Output analog, discrete;
+};
+constexpr auto OOS = BlockMode::OutOfService, Auto = BlockMode::Auto;
+constexpr auto Unlocked = WriteLock::Unlocked, Locked = WriteLock::Locked;
+constexpr auto Position = ControlMode::Position, Discrete = ControlMode::Discrete;
+constexpr auto Opened = Output::Opened, Shut = Output::ShutByANewMode, NotKnown = Output::ModeNotKnown;
+const Known kStates[] = {
+    {"out of service and unlocked, in position control", OOS, Unlocked, Position, Opened, Opened},
+    {"locked", OOS, Locked, Position, Opened, Shut},
+    {"in Auto, in discrete control", Auto, Unlocked, Discrete, Shut, Opened},
+    {"with the lock forgotten", OOS, std::nullopt, Discrete, NotKnown, Opened},
+    {"with the mode not known", std::nullopt, Unlocked, Position, Opened, NotKnown},
+    {"with the control mode not known", OOS, Unlocked, std::nullopt, NotKnown, Shut},
+    {"with nothing known", std::nullopt, std::nullopt, std::nullopt, NotKnown, NotKnown},
+};
+
+// The values that open what those of the state close, and the other way round.
+Known Opposite(const Known& state) {
+    return {"the opposite",
+            state.mode == OOS ? Auto : OOS,
+            state.lock == Unlocked ? Locked : Unlocked,
+            state.control == Position ? Discrete : Position,
+            Opened,
+            Opened};
+}
+
+// What a state opens, whichever way it came about: a value not known counts as the side that writes nothing wrong.
+std::vector<std::string> ExpectedOpen(const Known& state) {
+    std::vector<std::string> opened;
+    const auto open = [&](bool condition, const char* what) {
+        if (condition) opened.push_back(what);
+    };
+    open(state.mode == OOS && state.lock == Unlocked, "settings");
+    open(state.mode == OOS, "control mode button");
+    open(state.control == Position, "analog block's mode");
+    open(state.control == Discrete, "open block's mode");
+    open(state.control == Discrete, "discrete write button");
+    open(state.analog == Opened, "analog output");
+    open(state.discrete == Opened, "discrete outputs");
+    return opened;
+}
+
+enum class Way {
+    TimeOut,
+    CommandsRead,
+    LateWrite,
+    Reset,
+    ResetWhoseLinkDrops,
+    OnlineAgain,
+    Upload,
+    FailedUpload,
+    Load,
+};
+const std::pair<Way, const char*> kWays[] = {
+    {Way::TimeOut, "a read's time-out"},
+    {Way::CommandsRead, "a command's value that it cannot read again"},
+    {Way::LateWrite, "a write answered late"},
+    {Way::Reset, "a reset that keeps its link"},
+    {Way::ResetWhoseLinkDrops, "a reset whose link drops"},
+    {Way::OnlineAgain, "online again after a lost link"},
+    {Way::Upload, "an upload"},
+    {Way::FailedUpload, "an upload that fails"},
+    {Way::Load, "a load into the running instance"},
+};
+
+class KnownStates : public ObservedModel {
+protected:
+    using Flags = std::map<ParameterId, ULONG>;
+
+    void Read(const Record& record, BYTE value) {
+        for (const ParameterId id : record.names) ASSERT_EQ(Arrives(id, value), S_OK) << id;
+    }
+    void Read(const Record& record, auto value) { Read(record, static_cast<BYTE>(value)); }
+    void Forget(ParameterId id) {
+        ASSERT_EQ(dtm->SetInfo(CFdtVariant(id), CFdtVariant(PARINFO_DEVICE_VALUE), CFdtVariant()), S_OK);
+    }
+    void TimeOut(const Record& record) {
+        for (const ParameterId id : record.names) Forget(id);
+    }
+
+    void GoOnline() {
+        dtm->state = dsONLINE;
+        dtm->DtmStateChanged();
+    }
+    void GoOffline() {
+        dtm->state = dsCOMMUNICATIONSET;
+        dtm->DtmStateChanged();
+    }
+    void Connect() {
+        dtm = Create<ObservedDtm>();
+        dtm->state = dsCOMMUNICATIONSET;
+        dtm->ClearDeviceValues();
+        GoOnline();
+    }
+
+    // As the valve control pages open a block's values: after a fresh read of its mode, unless none is given.
+    void Open(const Block& block, std::optional<BlockMode> mode) {
+        if (mode) Read(block.mode, *mode);
+        dtm->StoreValue(block.gate, BYTE{0});
+        dtm->StoreValue(block.gate, block.open);
+    }
+    void Establish(const Block& block, Output output) {
+        Open(block, output == NotKnown ? std::nullopt : std::optional(output == Opened ? BlockMode::Manual : Auto));
+        if (output == Shut) Read(block.mode, BlockMode::Manual);
+    }
+
+    // A forgotten lock counts as on, which plain reads can only tell as such.
+    void ReadPlainly(const Known& state) {
+        if (state.mode) Read(kActualMode, *state.mode);
+        Read(kLock, state.lock.value_or(Locked));
+        if (state.control) Read(kControlMode, *state.control);
+        Establish(kAnalog, state.analog);
+        Establish(kDiscrete, state.discrete);
+    }
+
+    // Brings a record to what the state knows of it, after it was made unknown or out of date.
+    template <class T>
+    void Bring(const Record& record, std::optional<T> value) {
+        if (value) Read(record, *value);
+    }
+    void BringAll(const Known& state) {
+        Bring(kActualMode, state.mode);
+        Bring(kLock, state.lock);
+        Bring(kControlMode, state.control);
+        Establish(kAnalog, state.analog);
+        Establish(kDiscrete, state.discrete);
+    }
+    // What the state does not know, and an earlier link may have left.
+    void TimeOutTheUnknown(const Known& state) {
+        if (!state.mode) TimeOut(kActualMode);
+        if (!state.lock) TimeOut(kLock);
+        if (!state.control) TimeOut(kControlMode);
+        for (const Block* block : {&kAnalog, &kDiscrete})
+            if ((block == &kAnalog ? state.analog : state.discrete) == NotKnown) TimeOut(block->mode);
+    }
+
+    // An upload brings the state, after the device held the values before: the same block modes for what is open,
+    // Auto for what a new mode shuts, and no answer for what is not known.
+    void Upload(const Known& before, const Known& state, bool fails) {
+        const std::pair<const Block*, Output> blocks[] = {{&kAnalog, state.analog}, {&kDiscrete, state.discrete}};
+        ReadPlainly(before);
+        for (const auto& [block, output] : blocks) Open(*block, output == Shut ? Auto : BlockMode::Manual);
+        dtm->duringTransfer = [&](const VARIANT&) {
+            Bring(kActualMode, state.mode);
+            Bring(kLock, state.lock);
+            Bring(kControlMode, state.control);
+            for (const auto& [block, output] : blocks)
+                if (output != NotKnown) Read(block->mode, BlockMode::Manual);
+            TimeOutTheUnknown(state);
+            if (fails) dtm->result = E_FAIL;
+        };
+        VARIANT_BOOL ok = VARIANT_FALSE;
+        ASSERT_EQ(dtm->UploadParameters(nullptr, Bstr(L"job"), &ok), S_OK);
+        EXPECT_EQ(ok, ToVariantBool(!fails));
+        dtm->result = S_OK;
+    }
+
+    void Take(Way way, const Known& before, const Known& state) {
+        Connect();
+        switch (way) {
+            case Way::TimeOut:
+            case Way::CommandsRead:
+            case Way::LateWrite: {
+                ReadPlainly(before);
+                for (const Record* record : {&kActualMode, &kLock, &kControlMode, &kAOMode, &kDOMode}) {
+                    const ParameterId name = way == Way::CommandsRead ? record->command : record->written;
+                    if (way == Way::TimeOut || name == par::None)
+                        TimeOut(*record);
+                    else
+                        Forget(name);
+                }
+                return BringAll(state);
+            }
+            case Way::Reset:
+            case Way::ResetWhoseLinkDrops:
+                ReadPlainly(before);
+                if (way == Way::ResetWhoseLinkDrops) GoOffline();
+                ASSERT_EQ(dtm->ForgetDeviceValues(), S_OK);
+                if (way == Way::ResetWhoseLinkDrops) GoOnline();
+                return BringAll(state);
+            case Way::OnlineAgain:
+                ReadPlainly(before);
+                GoOffline();
+                GoOnline();
+                TimeOutTheUnknown(state);
+                return BringAll(state);
+            case Way::Upload:
+            case Way::FailedUpload: return Upload(before, state, way == Way::FailedUpload);
+            case Way::Load: {
+                const auto other = Create<ObservedDtm>();
+                other->StoreValue(par::WriteLockMirror, before.lock.value_or(Unlocked));
+                other->StoreValue(par::TransducerActualMode, before.mode.value_or(OOS));
+                const auto stream = CreateMemoryStream();
+                VARIANT_BOOL done = VARIANT_FALSE;
+                ASSERT_EQ(other->SaveParameters(stream.Get(), &done), S_OK);
+                ReadPlainly(state);
+                ASSERT_EQ(dtm->LoadParameters(CreateMemoryStream(ContentOf(stream.Get())).Get(), &done), S_OK);
+                return;
+            }
+        }
+    }
+
+    // Whether each parameter may be edited and whether it applies.
+    Flags Seen() const {
+        Flags flags;
+        for (const ParInfo& record : dtm->Records())
+            flags[record.m_lId] = record.m_lFlags & (PARAM_OFFLINE_WRITE | PARAM_INVALID);
+        return flags;
+    }
+    // What the flags open, in the words of OpenedBy.
+    static std::vector<std::string> OpenedBy(const Flags& flags) {
+        std::vector<std::string> opened;
+        const auto open = [&](bool condition, const char* what) {
+            if (condition) opened.push_back(what);
+        };
+        const auto editable = [&](ParameterId id) { return (flags.at(id) & PARAM_OFFLINE_WRITE) != 0; };
+        const auto valid = [&](ParameterId id) { return !(flags.at(id) & PARAM_INVALID); };
+        open(editable(par::KP) && editable(par::UserSet100) && editable(par::PstMode), "settings");
+        open(valid(par::ControlModeButton), "control mode button");
+        open(editable(par::AOTargetMode), "analog block's mode");
+        open(editable(par::OpenTargetMode), "open block's mode");
+        open(valid(par::DiscreteWriteButton), "discrete write button");
+        open(editable(par::AOOutValue) && editable(par::AOOutQuality), "analog output");
+        open(editable(par::OpenOutValue) && editable(par::StopOutQuality), "discrete outputs");
+        return opened;
+    }
+    static std::vector<std::string> Differences(const Flags& expected, const Flags& seen) {
+        std::vector<std::string> differences;
+        for (const auto& [id, flags] : expected) {
+            if (seen.at(id) == flags) continue;
+            const bool editable = seen.at(id) & PARAM_OFFLINE_WRITE, invalid = seen.at(id) & PARAM_INVALID;
+            differences.push_back(std::to_string(id) + (editable ? " editable" : " read-only") +
+                                  (invalid ? ", not valid" : ", valid"));
+        }
+        return differences;
+    }
+};
+
+TEST_F(KnownStates, GiveTheSameFlagsByEveryWayAsByPlainReads) {
+    for (const Known& state : kStates) {
+        Connect();
+        ReadPlainly(state);
+        const Flags expected = Seen();
+        SCOPED_TRACE(state.name);
+        ASSERT_EQ(OpenedBy(expected), ExpectedOpen(state));
+        for (const auto& [way, wayName] : kWays) {
+            for (const bool fromTheSame : {true, false}) {
+                SCOPED_TRACE(std::string(state.name) + ", by " + wayName +
+                             (fromTheSame ? ", from the same" : ", from the opposite"));
+                Take(way, fromTheSame ? state : Opposite(state), state);
+                EXPECT_THAT(Differences(expected, Seen()), IsEmpty());
+                EXPECT_EQ(dtm->openBrackets, 0);
+            }
+        }
+    }
+}
+
+}  // namespace
