@@ -29,6 +29,8 @@ bool CqvFDT_ParameterHandlerImpl::UserLevelAllows(ParameterId id) const {
 // The parameters that a relation of validity or editability names are those that the rules govern. Each is decided
 // once, whichever relation names it first: the rules go by what is known, not by which value changed.
 std::vector<std::pair<ParameterId, ULONG>> CqvFDT_ParameterHandlerImpl::DecideAccess() const {
+    const ScopedValue deciding(m_deciding, true);
+    const ScopeExit forget([this]() noexcept { m_knownWhileDeciding.clear(); });
     std::map<ParameterId, ULONG> decided;
     const auto decide = [&](ParameterId id, ULONG mask, ULONG flags) {
         ULONG& kept = decided.try_emplace(id, GetFlags(id)).first->second;

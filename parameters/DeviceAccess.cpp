@@ -134,9 +134,12 @@ void CqvFDT_ParameterHandlerImpl::SetDeviceValue(ParameterId id, const CFdtVaria
 }
 
 CqvFDT_ParameterHandlerImpl::DeviceKnowledge CqvFDT_ParameterHandlerImpl::KnownDeviceValue(ParameterId id) const {
+    if (const auto known = m_knownWhileDeciding.find(id); known != m_knownWhileDeciding.end()) return known->second;
+    DeviceKnowledge knowledge{GetDeviceValue(id), false};
     for (const ParameterId name : NamesOfTheSameBits(id))
-        if (m_forgotten.contains(name)) return {{}, true};
-    return {GetDeviceValue(id), false};
+        if (m_forgotten.contains(name)) knowledge = {{}, true};
+    if (m_deciding) m_knownWhileDeciding.emplace(id, knowledge);
+    return knowledge;
 }
 
 // The place of a parameter is the whole of its address: record, member and bits.

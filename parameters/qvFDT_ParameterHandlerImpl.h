@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -277,4 +278,7 @@ private:
     unsigned m_changes = 0;
     bool m_workingOut = false;
     bool m_accessStale = false;
+    // What the rules learn of the device while they decide, which nothing changes meanwhile; empty otherwise.
+    mutable std::map<ParameterId, DeviceKnowledge> m_knownWhileDeciding;
+    mutable bool m_deciding = false;
 };

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <tuple>
 
 #include "parameters/ParameterIds.h"
@@ -530,6 +531,8 @@ TEST_P(ADeviceFallingSilent, IsToldOfAfterOneTimeOut) {
         return passed && row.late ? BusFault::Late : BusFault::None;
     };
     dtm.TakeTraffic();
+    // What the open pages read by themselves may be read at any time, also while the command keeps from reading.
+    const std::set<std::string> readByThePages = dtm.CyclicReads();
 
     page.Click(row.button);
     dtm.channel->faultOf = nullptr;
@@ -695,6 +698,8 @@ TEST_P(AReadForThePages, IsToldInItsOwnWordsAndLeavesTheNextCommandWhole) {
         return passed && sent.Text() == row.read ? fault : BusFault::None;
     };
     dtm.TakeTraffic();
+    // What the open pages read by themselves may be read at any time, also while the command keeps from reading.
+    const std::set<std::string> readByThePages = dtm.CyclicReads();
 
     page.Click(row.button);
     dtm.channel->faultOf = nullptr;
@@ -715,7 +720,9 @@ TEST_P(AReadForThePages, IsToldInItsOwnWordsAndLeavesTheNextCommandWhole) {
     if (refused) {
         EXPECT_THAT(after, HasInOrder(row.readsAfter));
     } else {
-        for (const std::string& request : row.readsAfter) EXPECT_THAT(after, Not(Contains(request)));
+        for (const std::string& request : row.readsAfter) {
+            EXPECT_TRUE(readByThePages.contains(request) || !std::ranges::count(after, request)) << request;
+        }
     }
     EXPECT_EQ(atTheEnd.seen, refused ? row.seenWhenRefused : ModePages::kUnread);
     const auto lookedAt =
