@@ -75,8 +75,14 @@ void CqvFDT_ParameterHandlerImpl::WorkOutAccess() noexcept {
             for (const auto& [id, flags] : DecideAccess()) {
                 if (m_accessStale) break;
                 if (!HasParameter(id)) continue;
-                const ULONG now = GetFlags(id);
-                if (const ULONG next = WithFlags(now, kDecidedFlags, flags); next != now) SetParameterFlags(id, next);
+                const ULONG now = GetFlags(id), next = WithFlags(now, kDecidedFlags, flags);
+                if (next == now) continue;
+                // A field that was closed already, and is now closed for want of a value, changes nothing that a
+                // control shows or holds.
+                if ((next ^ now) == PARAM_UNDECIDED && (next & PARAM_UNDECIDED))
+                    SetFlag(id, PARAM_UNDECIDED, true);
+                else
+                    SetParameterFlags(id, next);
             }
         } while (m_accessStale);
     });
