@@ -326,7 +326,8 @@ TEST_F(Pages, ApplyToASilentDeviceStopsAtItsFirstUnansweredWrite) {
     RecordProperty("MillisecondsOfTheApply", std::to_string(GetTickCount64() - clicked));
     dtm.channel->faultOf = nullptr;
 
-    EXPECT_THAT(dtm.TakeTraffic(), ElementsAre(settings[0].write));
+    // The open pages' own reads go on meanwhile, unanswered too.
+    EXPECT_THAT(dtm.TakeWrites(), ElementsAre(settings[0].write));
     EXPECT_THAT(dtm.TakeMessages(),
                 ElementsAre(L"The value of \"Deadband\" was sent to the device, which did not answer, so it may or may "
                             L"not have taken it.\r\nThe values of \"KF\", \"KP\", \"KI\", \"KD\", \"KP_\", \"KI_\" and "

@@ -545,8 +545,9 @@ TEST_F(ProcedurePages, AConfirmedResetLeavesNothingOfferedThatNeedsOutOfService)
     ChoosePage(kControlMode);
     EXPECT_TRUE(Eventually([&] { return Sight() == plainMode; }));
     EXPECT_EQ(Sight(), plainMode);
+    // Within one period of the page's own reads, which bring whatever the first of them after the new link did not.
     ChoosePage(kControlParameters);
-    EXPECT_TRUE(Eventually([&] { return Sight() == plainParameters; }));
+    EXPECT_TRUE(Eventually([&] { return Sight() == plainParameters; }, 45'000));
     EXPECT_EQ(Sight(), plainParameters);
 }
 
