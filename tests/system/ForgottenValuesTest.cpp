@@ -99,22 +99,6 @@ protected:
                 values.push_back(std::to_string(parameter.id) + " " + parameter.value);
         return values;
     }
-
-    // From the posted read on, the read goes unanswered until the DTM has reported its time-out, and is refused
-    // afterwards, so that nothing brings the value back.
-    void TimeOut(const std::string& read, ULONG posted) {
-        bool reported = false;
-        dtm.channel->faultOf = [&](const BusRequest& request) {
-            if (!request.Text().starts_with(read)) return BusFault::None;
-            return reported ? BusFault::ServiceError : BusFault::Silence;
-        };
-        ASSERT_TRUE(dtm.PostRead(posted));
-        reported = dtm.AwaitNoResponseReport(posted);
-        ASSERT_TRUE(reported);
-        dtm.channel->faultOf = [read](const BusRequest& request) {
-            return request.Text().starts_with(read) ? BusFault::ServiceError : BusFault::None;
-        };
-    }
 };
 
 class AForgottenValue : public ForgottenValues, public testing::WithParamInterface<Row> {};

@@ -19,6 +19,22 @@ protected:
         dtm.Connect();
     }
 
+    // From the posted read on, the read goes unanswered until the DTM has reported its time-out, and is refused
+    // afterwards, so that nothing brings the value back.
+    void TimeOut(const std::string& read, ULONG posted) {
+        bool reported = false;
+        dtm.channel->faultOf = [&](const BusRequest& request) {
+            if (!request.Text().starts_with(read)) return BusFault::None;
+            return reported ? BusFault::ServiceError : BusFault::Silence;
+        };
+        ASSERT_TRUE(dtm.PostRead(posted));
+        reported = dtm.AwaitNoResponseReport(posted);
+        ASSERT_TRUE(reported);
+        dtm.channel->faultOf = [read](const BusRequest& request) {
+            return request.Text().starts_with(read) ? BusFault::ServiceError : BusFault::None;
+        };
+    }
+
     // Opens the window at the page, and lets the reads end that this sets off.
     void OpenSettled(const std::wstring& page) {
         const DtmUnderTest::ReadWatch reads(dtm);

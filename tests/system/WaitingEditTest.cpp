@@ -51,22 +51,6 @@ struct WaitingEdit : PageFixture, testing::WithParamInterface<Cause> {
             controls->BroadcastNotification(Variant(notification), MakeVariantArray({cause.parameter, Variant()}));
     }
 
-    // The read goes unanswered until the DTM has reported its time-out, and is refused afterwards, so that nothing
-    // brings the value back until the field is to open.
-    void TimeOut(const std::string& read, ULONG posted) {
-        bool reported = false;
-        dtm.channel->faultOf = [&](const BusRequest& request) {
-            if (!request.Text().starts_with(read)) return BusFault::None;
-            return reported ? BusFault::ServiceError : BusFault::Silence;
-        };
-        ASSERT_TRUE(dtm.PostRead(posted));
-        reported = dtm.AwaitNoResponseReport(posted);
-        ASSERT_TRUE(reported);
-        dtm.channel->faultOf = [read](const BusRequest& request) {
-            return request.Text().starts_with(read) ? BusFault::ServiceError : BusFault::None;
-        };
-    }
-
     // The next read brings the same value as before: nothing has changed in the device.
     void ReadAgain(ULONG id) {
         dtm.channel->faultOf = nullptr;
