@@ -185,6 +185,7 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::ForgetDeviceValues() noexcept try {
     std::vector<ParameterId> forgotten;
     for (const ParameterId id : ParameterIds())
         if (m_parameters.At(id).InDevice() && MarkUnread(id)) forgotten.push_back(id);
+    OnDeviceValuesForgotten();
     for (const ParameterId id : forgotten)
         if (HasParameter(id)) TellForgotten(id);
     return S_OK;

@@ -104,7 +104,7 @@ Access PositionerParameterHandler::TargetModeAccess(ParameterId target) const {
 }
 
 // An output block's values stay locked while its mode is not known, as offline, and after a new mode until the gate
-// opens them again.
+// opens them again. While the mode is not known for a moment they wait: the same mode told again opens them.
 Access PositionerParameterHandler::OutputAccess(OutputBlock block) const {
     const Gate& gate = kGates[block];
     if (ByteOf(GetValue(gate.gate)) != gate.open) return Access::Closed;
@@ -113,11 +113,11 @@ Access PositionerParameterHandler::OutputAccess(OutputBlock block) const {
 }
 
 void PositionerParameterHandler::KnownValueChanged(ParameterId id, ValueSource source, const CFdtVariant&) {
-    for (int block = kAnalog; block < kOutputBlocks; ++block) {
+    for (const OutputBlock block : {kAnalog, kDiscrete}) {
         const Gate& gate = kGates[block];
         if (source == ValueSource::DataSet && id == gate.gate)
             m_outputsOpened[block] = ByteOf(GetValue(id)) == gate.open;
-        if (source == ValueSource::Device && id == gate.mode) m_outputsOpened[block] = false;
+        if (source == ValueSource::Device && id == gate.mode) NoteBlockMode(block);
     }
     // A mirror follows its trigger into not being known, too.
     if (source == ValueSource::Device && GetDeviceValue(id).IsEmpty()) {
@@ -126,8 +126,27 @@ void PositionerParameterHandler::KnownValueChanged(ParameterId id, ValueSource s
     }
 }
 
+// The first mode told on a link is new to an opening made before it.
+void PositionerParameterHandler::NoteBlockMode(OutputBlock block) {
+    const CFdtVariant told = GetDeviceValue(kGates[block].mode);
+    if (told.IsEmpty()) return;
+    if (m_modesTold[block] != ByteOf(told)) m_outputsOpened[block] = false;
+    m_modesTold[block] = ByteOf(told);
+}
+
+void PositionerParameterHandler::EndOpenings() {
+    for (const OutputBlock block : {kAnalog, kDiscrete}) {
+        m_outputsOpened[block] = false;
+        m_modesTold[block].reset();
+    }
+}
+
 void PositionerParameterHandler::OnDtmStateChanged() {
-    for (bool& opened : m_outputsOpened) opened = false;
+    EndOpenings();
+}
+
+void PositionerParameterHandler::OnDeviceValuesForgotten() {
+    EndOpenings();
 }
 
 CFdtVariant PositionerParameterHandler::PresentValue(ParameterId id) const {

@@ -17,6 +17,7 @@ protected:
     CFdtVariant GetRelatedValue(const Relation& relation) override;
     void KnownValueChanged(ParameterId id, ValueSource source, const CFdtVariant& before) override;
     void OnDtmStateChanged() override;
+    void OnDeviceValuesForgotten() override;
 
 private:
     // One of the two output blocks whose values the technician may set by hand, behind a gate.
@@ -33,8 +34,15 @@ private:
     // The device's value while online, else the data set's.
     CFdtVariant PresentValue(ParameterId id) const;
 
-    // Whether the block's gate opened its values since its mode last changed or was forgotten. A new block mode locks
-    // them until the gate opens them again; this is the one fact of the rules that only an event can teach. It ends
-    // when the mode changes or is forgotten, and when the link ends.
+    // The gate's opening ends at a new block mode: one that the device tells and that differs from the last it told.
+    // A mode only not known for a moment ends nothing.
+    void NoteBlockMode(OutputBlock block);
+    // Nothing that the device told before stands for what it holds now, so no opening lasts.
+    void EndOpenings();
+
+    // Whether the block's gate opened its values since the device last told a new mode of the block. This is the one
+    // fact of the rules that only an event can teach; with the last mode told, kept while the mode is not known for a
+    // moment, it ends when the link comes or goes and when every device value is forgotten at once, as by a reset.
     bool m_outputsOpened[kOutputBlocks] = {};
+    std::optional<BYTE> m_modesTold[kOutputBlocks];
 };

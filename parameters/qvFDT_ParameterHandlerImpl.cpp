@@ -92,6 +92,7 @@ void CqvFDT_ParameterHandlerImpl::ClearDeviceValues() {
     const KnownValuesChange change(*this);
     for (const ParameterId id : ParameterIds()) SetDeviceValue(id, {});
     m_forgotten.clear();
+    OnDeviceValuesForgotten();
 }
 
 std::wstring CqvFDT_ParameterHandlerImpl::GetEnumerationText(ParameterId id, const VARIANT& value) const {

@@ -205,6 +205,9 @@ protected:
     virtual void KnownValueChanged(ParameterId, ValueSource, const CFdtVariant& /*before*/) {}
     // After the DTM came online or went offline.
     virtual void OnDtmStateChanged() {}
+    // Every device value has been forgotten at once, at a new link or after a reset: nothing that the device told
+    // before tells what it holds now.
+    virtual void OnDeviceValuesForgotten() {}
     virtual CFdtVariant GetRelatedEnumeration(const Relation&) { return {}; }
     virtual CFdtVariant GetRelatedValue(const Relation& relation) { return ChangedValueOf(relation); }
     // The default, limit, unit, scaling, multiplier or offset, as the relation's kind says.

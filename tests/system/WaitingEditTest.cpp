@@ -81,6 +81,11 @@ struct WaitingEdit : PageFixture, testing::WithParamInterface<Cause> {
         test.TimeOut("read 615.2", par::AOModeTrigger);
     }
     static void ReadTheAnalogMode(WaitingEdit& test) { test.ReadAgain(par::AOActualMode); }
+    // Meanwhile the block has left Man, which the next read tells.
+    static void ReadANewAnalogMode(WaitingEdit& test) {
+        test.device.Set({od::AnalogMode, od::kTarget}, "10");
+        test.ReadAgain(par::AOActualMode);
+    }
 
     // The frame uploads, which brings the same modes and the same gate again.
     static void Upload(WaitingEdit& test) { ASSERT_TRUE(test.dtm.Upload()); }
@@ -205,8 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Causes, WaitingEdit,
                                                .close = &WaitingEdit::TimeOutTheControlMode,
                                                .open = &WaitingEdit::ReadTheControlMode,
                                                .written = "write 615.1=08"},
-                                         // The block's mode, known again, is a new mode to the outputs, which lock
-                                         // until their gate opens them.
+                                         // The block's mode, told again as it was, is no new mode: the gate's
+                                         // opening stands.
                                          Cause{.name = "AnalogModeUnanswered",
                                                .page = L"Position Control",
                                                .field = kPositionOutput,
@@ -214,6 +219,17 @@ INSTANTIATE_TEST_SUITE_P(Causes, WaitingEdit,
                                                .typed = L"42",
                                                .close = &WaitingEdit::TimeOutTheAnalogMode,
                                                .open = &WaitingEdit::ReadTheAnalogMode,
+                                               .written = "write 619.2=42280000",
+                                               .shownWritten = L"42.0",
+                                               .start = Start::OutputOpened},
+                                         // A new mode locks the outputs until their gate opens them again.
+                                         Cause{.name = "AnalogModeUnansweredThenNew",
+                                               .page = L"Position Control",
+                                               .field = kPositionOutput,
+                                               .parameter = par::AOOutValue,
+                                               .typed = L"42",
+                                               .close = &WaitingEdit::TimeOutTheAnalogMode,
+                                               .open = &WaitingEdit::ReadANewAnalogMode,
                                                .start = Start::OutputOpened},
                                          Cause{.name = "Upload",
                                                .page = L"Position Control",
