@@ -10,6 +10,8 @@ public:
     std::vector<std::pair<ULONG, std::string>> notifications;
     std::vector<std::wstring> messages;
     std::vector<std::wstring> audit;
+    // Called after a notification is noted, as a control's answer to it would be: it may change what is known.
+    std::function<void(ULONG id, const VARIANT& value)> whenNotified;
 
     std::vector<std::string> Sent(Notification id) const {
         std::vector<std::string> arguments;
@@ -20,7 +22,9 @@ public:
     }
 
     STDMETHODIMP BroadcastNotification(VARIANT id, VARIANT value) noexcept override {
-        return notifications.emplace_back(id.ulVal, Describe(value)), S_OK;
+        notifications.emplace_back(id.ulVal, Describe(value));
+        if (whenNotified) whenNotified(id.ulVal, value);
+        return S_OK;
     }
     STDMETHODIMP BroadcastMessage(VARIANT, BSTR text, VARIANT) noexcept override {
         return messages.push_back(TextOf(text)), S_OK;
