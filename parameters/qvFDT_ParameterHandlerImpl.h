@@ -140,7 +140,9 @@ public:
     };
     // The DTM has come online or gone offline.
     void DtmStateChanged();
-    // The relations open nothing that the user's level keeps closed. No level closes anything.
+    // The relations open nothing that the user's level keeps closed. No level closes anything. Set before the DTM is
+    // configured, as Config sets it, this works nothing out: the level holds from the working-out of the configured
+    // DTM on, which Config makes next.
     void SetUserLevel(std::optional<ULONG> level);
 
     DataSetState GetDataSetState() const noexcept { return m_dataSetState; }

@@ -160,6 +160,7 @@ STDMETHODIMP DtmLifeCycle::Config(BSTR userInformation, VARIANT_BOOL* ok) noexce
     if (FAILED(Attempt([&] { ApplyUserLevel(userInformation); }))) return S_FALSE;
     EnterState(dsCONFIGURED);
 
+    // The first working-out of what may be edited, and so the first that the user's level takes part in.
     auto& parameters = ParameterHandler();
     Attempt([&] {
         const HandlerBracket modification(parameters);
