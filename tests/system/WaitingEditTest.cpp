@@ -68,6 +68,11 @@ struct WaitingEdit : PageFixture, testing::WithParamInterface<Cause> {
         TimeOutTheActualMode(test);
     }
     static void TimeOutTheLock(WaitingEdit& test) { test.TimeOut("read 565", par::WriteLock); }
+    // The device has been locked meanwhile, and its mode is still not known.
+    static void ReadALock(WaitingEdit& test) {
+        test.device.Set({od::WriteLock}, "01");
+        ASSERT_TRUE(test.dtm.ReadFromDevice(par::WriteLock));
+    }
     static void ReadTheLock(WaitingEdit& test) { test.ReadAgain(par::WriteLock); }
     static void TimeOutTheControlMode(WaitingEdit& test) { test.TimeOut("read 555.1", par::ControlMode); }
     static void ReadTheControlMode(WaitingEdit& test) { test.ReadAgain(par::ControlMode); }
@@ -194,6 +199,15 @@ INSTANTIATE_TEST_SUITE_P(Causes, WaitingEdit,
                                                .close = &WaitingEdit::FallSilent,
                                                .open = &WaitingEdit::ReadTheActualMode,
                                                .written = "write 550.3=0021"},
+                                         // What is known to close the field closes it, though the mode is not
+                                         // known: the edit goes.
+                                         Cause{.name = "ActualModeUnansweredThenLocked",
+                                               .page = L"Control Parameters",
+                                               .field = kKD,
+                                               .parameter = par::KD,
+                                               .typed = L"33",
+                                               .close = &WaitingEdit::TimeOutTheActualMode,
+                                               .open = &WaitingEdit::ReadALock},
                                          Cause{.name = "LockUnanswered",
                                                .page = L"Control Parameters",
                                                .field = kKD,
