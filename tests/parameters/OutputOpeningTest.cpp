@@ -23,6 +23,9 @@ const Block kBlocks[] = {
 };
 
 enum class Seen { Editable, Closed, Undecided };
+void PrintTo(Seen seen, std::ostream* out) {
+    *out << (seen == Seen::Editable ? "editable" : seen == Seen::Closed ? "closed" : "undecided");
+}
 
 // What makes the mode not known, or more than that, after the gate opened the outputs in Man.
 enum class Way { TimeOut, FirstNameForgotten, LastNameForgotten, EveryValueForgotten, OnlineAgain, NewLink };
