@@ -50,7 +50,6 @@ std::wstring Unanswered(const std::wstring& name, const std::wstring& shownAsNot
                         bool answeredAgain = false) {
     std::wstring told = L"The device did not answer when " + name + L" was read";
     if (!answeredAgain) told += L", and may have stopped answering";
-    if (shownAsNotRead.empty()) return told + L'.';
     return told + L", so " + shownAsNotRead + (shownAsNotRead == L"it" ? L" is" : L" are") + L" shown as not read.";
 }
 
