@@ -29,6 +29,8 @@ void OnToggleControlMode(DeviceCommand& device) {
     const bool discrete = device.Read<ControlMode>(par::ControlMode) == ControlMode::Discrete;
     device.RefreshAndStoreAtTheEnd({par::ControlMode, par::OpenTargetMode, par::AOActualMode});
     device.Write(par::ControlModeCommand, discrete ? ControlMode::Position : ControlMode::Discrete);
+    device.SetOutcome(discrete ? L"The positioner was switched to position control."
+                               : L"The positioner was switched to discrete control.");
     device.Pause(kSettlingTime);
 }
 

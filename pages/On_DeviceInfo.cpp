@@ -1,5 +1,8 @@
 #include "pages/On_DeviceInfo.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "interfaces/VK_6930_FF.h"
 #include "pages/On_DeviceInfoIds.h"
 #include "pages/common/ModeCommands.h"
@@ -28,16 +31,27 @@ void OnToggleMode(DeviceCommand& device) {
     if (device.Online()) ToggleModeFrom(device, device.Read<BlockMode>(par::TransducerActualMode));
 }
 
+// The toggle from each state of the lock, and what the user is told once the device has confirmed it.
+struct LockToggle {
+    WriteLock from, to;
+    const wchar_t* taken;
+};
+constexpr LockToggle kLockToggles[] = {
+    {WriteLock::Locked, WriteLock::Unlocked, L"The positioner was unlocked."},
+    {WriteLock::Unlocked, WriteLock::Locked, L"The positioner was locked."},
+};
+
 void OnToggleWriteLock(DeviceCommand& device) {
     if (!device.Online()) return;
     const auto mode = device.Read<BlockMode>(par::TransducerActualMode);
     const auto lock = device.Read<WriteLock>(par::WriteLock);
     if (mode == BlockMode::Auto) return device.Refuse(L"Access denied. Device is not in Out of Service Mode");
-    if (lock != WriteLock::Locked && lock != WriteLock::Unlocked)
+    const auto toggle = std::ranges::find(kLockToggles, lock, &LockToggle::from);
+    if (toggle == std::end(kLockToggles))
         return device.Refuse(L"Access denied. The state of the write lock is not known");
 
-    device.Write(par::WriteLockCommand, lock == WriteLock::Locked ? WriteLock::Unlocked : WriteLock::Locked,
-                 {par::WriteLock});
+    device.Write(par::WriteLockCommand, toggle->to, {par::WriteLock});
+    device.SetOutcome(toggle->taken);
     device.Pause(kSettlingTime);
     device.Refresh({par::WriteLock});
     device.Pause(kSettlingTime);

@@ -40,6 +40,9 @@ public:
                        IqvFDTConnectionObject, IqvFDTCommClientTransferParamList, IqvFDTCommClientTransferParamList2,
                        IqvFdtDirectParameterAccess>;
 
+    // How long a request waits for the device's answer before it is given up.
+    static constexpr DWORD kRequestTimeoutMs = 5000;
+
     // IqvFDTConnectionObject
     STDMETHODIMP Initialize(BSTR protocolId, IUnknown* dtm, IUnknown* channel, BSTR schemaPath,
                             BSTR* connectionId) noexcept override;
@@ -92,8 +95,6 @@ public:
                                           VARIANT_BOOL* ok) noexcept override;
 
 protected:
-    static constexpr DWORD kRequestTimeoutMs = 5000;
-
     // What Initialize sets up and Terminate gives back.
     struct Site {
         ComPtr<IqvFdtBaseDTM> dtm;

@@ -26,41 +26,45 @@ void DeviceCommand::Run(DtmAccess dtm, Procedure procedure) {
     if (!turn) return;
 
     DeviceCommand command(std::move(dtm));
-    std::wstring failure = command.Attempt([&] { procedure(command); });
+    command.Attempt([&] { procedure(command); });
     // The first failure is what the user must hear of; the pages show the rest, before the user is told.
-    if (command.m_deviceChanged) {
-        const std::wstring closing = command.Attempt([&] { command.MakeClosingReads(); });
-        if (failure.empty()) failure = closing;
-    }
+    if (command.m_deviceChanged) command.Attempt([&] { command.MakeClosingReads(); });
     command.ForgetOutdated();
     // A command that did all that it was to do only warns of the values that it could not read again.
-    if (const std::wstring outcome = command.Outcome(failure); !outcome.empty())
-        command.Show(outcome, failure.empty() ? MB_ICONEXCLAMATION : MB_ICONERROR);
+    if (const std::wstring told = command.Told(); !told.empty())
+        command.Show(told, command.m_stop ? MB_ICONERROR : MB_ICONEXCLAMATION);
 
     // A click made during a pause is still in the queue. Were it to find the turn free, it would toggle the mode back.
     DispatchWaitingMessages();
 }
 
-std::wstring DeviceCommand::Attempt(const std::function<void()>& steps) {
+void DeviceCommand::Attempt(const std::function<void()>& steps) {
+    std::optional<Stop> stop;
     try {
         steps();
-        return {};
     } catch (const Failure& failure) {
-        return failure.cause + L' ' + m_failureOutcome;
+        stop = Stop{failure.cause, m_ending.stopped};
     } catch (...) {
-        return FormatBSTR(L"The command was stopped by error 0x%08X.", CurrentExceptionAsHResult());
+        stop = Stop{FormatBSTR(L"The command was stopped by error 0x%08X.", CurrentExceptionAsHResult()), {}};
     }
+    if (!m_stop) m_stop = std::move(stop);
 }
 
-std::wstring DeviceCommand::Outcome(const std::wstring& failure) const {
-    std::wstring told = failure;
+std::wstring DeviceCommand::Told() const {
+    std::wstring told;
     const auto tell = [&told](const std::wstring& sentences) {
+        if (sentences.empty()) return;
         if (!told.empty()) told += L' ';
         told += sentences;
     };
-    if (m_firstNotRefreshed)
-        tell(Named(*m_firstNotRefreshed) + L" could not be read from the device. The values shown may be out of date.");
-    if (m_silent && !m_silenceTold) tell(SilenceText());
+    const bool stoppedBySilence = m_stop && m_stop->cause.empty();
+    if (m_stop) {
+        tell(stoppedBySilence ? SilenceText() : m_stop->cause);
+        tell(m_stop->outcome);
+    }
+    if (m_firstNotRefreshed) tell(NotRefreshedText(*m_firstNotRefreshed));
+    if (m_silent && !stoppedBySilence) tell(SilenceText());
+    if (!m_stop && !told.empty() && m_ending.done) tell(m_ending.done);
     return told;
 }
 
@@ -104,18 +108,35 @@ void DeviceCommand::FailOn(ParameterId id, const wchar_t* access) const {
 }
 
 void DeviceCommand::FailToRead(ParameterId id) {
-    if (m_silent && m_dtm.IsOnline()) {
-        m_silenceTold = true;
-        throw Failure{SilenceText()};
-    }
+    if (m_readsStopped && m_dtm.IsOnline()) throw Failure{};
     FailOn(id, L"read from");
 }
 
-// What the command was still to read of what it may have changed is forgotten: not out of date, but not known.
+std::wstring DeviceCommand::NotRefreshedText(ParameterId id) const {
+    return Named(id) + (ShownAsNotRead(id)
+                            ? L" could not be read from the device, so it is shown as not read."
+                            : L" could not be read from the device. The values shown may be out of date.");
+}
+
+// Told once the command has ended, when the pages show what it could not read.
 std::wstring DeviceCommand::SilenceText() const {
-    return FormatBSTR(
-        L"The device did not answer when %s%s was read, so what was still to be read is shown as not read.",
-        ValueName(m_dtm, *m_silent), Address(*m_silent));
+    std::vector<std::wstring> names;
+    for (const ParameterId id : m_unreadSinceTheSilence)
+        if (std::wstring name = ValueName(m_dtm, id);
+            ShownAsNotRead(id) && std::ranges::find(names, name) == names.end())
+            names.push_back(std::move(name));
+    const std::wstring silent = ValueName(m_dtm, *m_silent);
+    std::wstring text = L"The device did not answer when " + silent + Address(*m_silent) + L" was read";
+    if (m_readsStopped) text += L", and may have stopped answering";
+    if (names.empty()) return text + L'.';
+    if (names.size() == 1 && names.front() == silent) return text + L", so it is shown as not read.";
+    return text + L", so " + NamesInASentence(names) + (names.size() == 1 ? L" is" : L" are") + L" shown as not read.";
+}
+
+bool DeviceCommand::ShownAsNotRead(ParameterId id) const noexcept {
+    bool unread = false;
+    ::Attempt([&] { unread = m_dtm.GetDeviceValue(id).IsEmpty(); });
+    return unread;
 }
 
 // Ids mean nothing to the user, and several names may share one address.
@@ -130,10 +151,19 @@ std::wstring DeviceCommand::Address(ParameterId id) const {
 
 bool DeviceCommand::Fetch(ParameterId id) {
     using enum DtmAccess::ReadOutcome;
-    if (m_silent) return false;
+    if (m_readsStopped) {
+        m_unreadSinceTheSilence.push_back(id);
+        return false;
+    }
     const auto outcome = m_dtm.ReadDeviceWithOutcome(id);
     KeepWaitCursor();
-    if (outcome == Unanswered) m_silent = id;
+    if (outcome == Unanswered) {
+        // Whatever the device holds now, it did not say.
+        m_dtm.ForgetDeviceValue(id);
+        if (!m_silent) m_silent = id;
+        m_unreadSinceTheSilence.push_back(id);
+        m_readsStopped = true;
+    }
     if (outcome == Read) std::erase(m_outdated, id);
     return outcome == Read;
 }
@@ -153,6 +183,7 @@ void DeviceCommand::Write(ParameterId id, const CFdtVariant& value, std::initial
     KeepWaitCursor();
     if (outcome == Failed) FailOn(id, L"written to");
     m_deviceChanged = true;
+    if (outcome == Confirmed) m_readsStopped = false;
     Outdated(outdates);
     if (outcome == Unanswered) throw Failure{UnansweredWriteText(Named(id))};
 }
@@ -184,13 +215,13 @@ bool DeviceCommand::Bring(ParameterId id, bool store) {
 // The user may be asked something before the command ends, and must not take the value for the device's meanwhile.
 void DeviceCommand::NotRefreshed(ParameterId id) {
     // A silence has words of its own.
-    if (!m_silent && !m_firstNotRefreshed) m_firstNotRefreshed = id;
+    if (!m_readsStopped && !m_firstNotRefreshed) m_firstNotRefreshed = id;
     if (std::erase(m_outdated, id)) m_dtm.ForgetDeviceValue(id);
 }
 
 void DeviceCommand::Refresh(ParameterId id, bool store) {
     if (Bring(id, store)) return;
-    if (m_silent) FailToRead(id);
+    if (m_readsStopped) FailToRead(id);
     NotRefreshed(id);
 }
 

@@ -1,5 +1,27 @@
 #include "pages/common/ModeCommands.h"
 
+#include <algorithm>
+
+namespace {
+
+// What the user is told of a mode change that the device has confirmed, when the command ends with a message.
+struct ModeChange {
+    BlockMode mode;
+    const wchar_t* taken;
+};
+constexpr ModeChange kModeChanges[] = {
+    {BlockMode::OutOfService, L"The positioner was taken out of service."},
+    {BlockMode::Auto, L"The positioner was returned to Auto."},
+};
+
+// Nothing after it can change the mode that the command leaves the positioner in.
+void SwitchModeToTheEnd(DeviceCommand& device, BlockMode mode) {
+    SwitchMode(device, mode);
+    device.SetOutcome(std::ranges::find(kModeChanges, mode, &ModeChange::mode)->taken);
+}
+
+}  // namespace
+
 void SwitchMode(DeviceCommand& device, BlockMode mode) {
     for (const ParameterId command : {par::FirstModeCommand, par::SecondModeCommand}) {
         device.Write(command, mode);
@@ -13,7 +35,7 @@ bool ToggleModeFrom(DeviceCommand& device, BlockMode current) {
         return false;
     }
     device.RefreshAtTheEnd({par::TransducerActualMode});
-    SwitchMode(device, current == BlockMode::Auto ? BlockMode::OutOfService : BlockMode::Auto);
+    SwitchModeToTheEnd(device, current == BlockMode::Auto ? BlockMode::OutOfService : BlockMode::Auto);
     return true;
 }
 
@@ -28,8 +50,12 @@ void TakeOutOfService(DeviceCommand& device) {
 
 bool OfferReturnToAuto(DeviceCommand& device) {
     const bool wanted = device.Confirm(L"The positioner will be taken into AUTO mode. Will you proceed?");
-    device.SetFailureOutcome(L"The positioner may still be out of service.");
     device.RefreshAndStoreAtTheEnd({par::TransducerActualMode});
-    if (wanted) SwitchMode(device, BlockMode::Auto);
-    return wanted;
+    if (!wanted) {
+        device.SetOutcome(L"The positioner is left out of service.");
+        return false;
+    }
+    device.SetFailureOutcome(L"The positioner may still be out of service.");
+    SwitchModeToTheEnd(device, BlockMode::Auto);
+    return true;
 }

@@ -10,7 +10,7 @@ inline constexpr std::chrono::milliseconds kSettlingTime{3000};
 void SwitchMode(DeviceCommand& device, BlockMode mode);
 
 // Switches from Auto to out of service or back, and shows the new actual mode. From any other mode there is no way to
-// toggle: the user is told so, and the answer is false.
+// toggle: the user is told so, and the answer is false. The mode change ends the procedure.
 bool ToggleModeFrom(DeviceCommand& device, BlockMode current);
 
 // The "Toggle mode" button, which goes by the target mode.
@@ -20,5 +20,7 @@ void ToggleMode(DeviceCommand& device);
 // into the data set, as that offer does, also when it stops on the way.
 void TakeOutOfService(DeviceCommand& device);
 
-// After a procedure that took the positioner out of service. True when the user had it put back into Auto.
+// After a procedure that took the positioner out of service, at its end. True when the user had it put back into Auto.
+// Any message of the command ends by saying whether the device took the return, or that the positioner is left out of
+// service.
 bool OfferReturnToAuto(DeviceCommand& device);

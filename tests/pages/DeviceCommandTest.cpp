@@ -95,6 +95,9 @@ TEST(DeviceCommand, AFailureNamesTheValueByItsLabelOrByWhatItIs) {
     DtmUnderTest dtm;
     dtm.SetUpNew();
     dtm.Connect();
+    // Refused, a value that was read before is still shown, and may be out of date.
+    for (const ParameterId id : {par::LoLoAlarm, par::HiHiAlarm, par::LoAlarm, par::HiAlarm, par::NominalValveStroke})
+        ASSERT_TRUE(dtm.ReadFromDevice(id)) << id;
     for (const Failed& failed : kFailed) {
         dtm.TakeTraffic();
         dtm.channel->FailNext(failed.request, BusFault::ServiceError);
@@ -334,6 +337,11 @@ TEST(DeviceCommand, AValueIsDescribedInTheLanguageOfTheTranslationOrElseInEnglis
     // Within a sentence, the description stands as the translation has it.
     dtm.channel->FailNext("read 417.1", BusFault::Silence);
     DeviceCommand::Run(DtmAccess(dtm.As<IUnknown>().Get()), Read<par::TransducerTargetMode>);
+    dtm.channel->FailNext("read 417.2", BusFault::Silence);
+    DeviceCommand::Run(DtmAccess(dtm.As<IUnknown>().Get()), [](DeviceCommand& device) {
+        device.RefreshAtTheEnd({par::TransducerActualMode, par::TransducerTargetMode, par::CalibrationCommand});
+        device.Write(par::FirstModeCommand, BlockMode::OutOfService);
+    });
 
     EXPECT_THAT(dtm.TakeMessages(),
                 ElementsAre(L"Die Soll-Betriebsart des Messumformers (FF address 417.1) could not be read from the "
@@ -345,8 +353,11 @@ TEST(DeviceCommand, AValueIsDescribedInTheLanguageOfTheTranslationOrElseInEnglis
                             L"The calibration command (FF address 556.1) could not be written to the device. The "
                             L"command was stopped.",
                             L"The device did not answer when die Soll-Betriebsart des Messumformers (FF address "
-                            L"417.1) was read, so what was still to be read is shown as not read. The command was "
-                            L"stopped."));
+                            L"417.1) was read, and may have stopped answering, so it is shown as not read. The "
+                            L"command was stopped.",
+                            L"The device did not answer when \"Actual Mode\" (FF address 417.2) was read, and may "
+                            L"have stopped answering, so \"Actual Mode\", die Soll-Betriebsart des Messumformers and "
+                            L"the calibration command are shown as not read."));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <set>
 #include <tuple>
 
+#include "communication/connection/qvFDT_BaseConnectionImpl.h"
 #include "parameters/ParameterIds.h"
 #include "tests/system/ModePages.h"
 #include "tests/system/PageFixture.h"
@@ -38,14 +39,33 @@ std::wstring Sent(const wchar_t* subject, const wchar_t* outcome) {
            L" was sent to the device, which did not answer, so it may or may not have taken it. " + outcome;
 }
 
-std::wstring NotRead(const wchar_t* subject) {
-    return std::wstring(subject) + L" could not be read from the device. The values shown may be out of date.";
+// A value that the device refused to give, which the pages show as not read.
+std::wstring NotRead(const std::wstring& subject) {
+    return subject + L" could not be read from the device, so it is shown as not read.";
 }
 
-std::wstring Unanswered(const wchar_t* name) {
-    return L"The device did not answer when " + std::wstring(name) +
-           L" was read, so what was still to be read is shown as not read.";
+// The first read that the device left unanswered, and what the pages show as not read from then on: the value itself
+// ("it"), or the names of all. Unless the device confirmed a write afterwards, it may have stopped answering.
+std::wstring Unanswered(const std::wstring& name, const std::wstring& shownAsNotRead = L"it",
+                        bool answeredAgain = false) {
+    std::wstring told = L"The device did not answer when " + name + L" was read";
+    if (!answeredAgain) told += L", and may have stopped answering";
+    return told + L", so " + shownAsNotRead + (shownAsNotRead == L"it" ? L" is" : L" are") + L" shown as not read.";
 }
+
+// How the command left the positioner, which ends its message.
+constexpr wchar_t kReturnedToAuto[] = L"The positioner was returned to Auto.";
+constexpr wchar_t kLeftOutOfService[] = L"The positioner is left out of service.";
+constexpr wchar_t kTakenOutOfService[] = L"The positioner was taken out of service.";
+
+// What a return to Auto after a calibration reads again, by name, in the order read.
+constexpr wchar_t kCalibrationReadsNamed[] =
+    L"\"Actual Mode\", the calibration status, \"Deadband\", \"KF\", \"KP\", \"KI\", \"KD\", \"KP_\", \"KI_\", "
+    L"\"KD_\", \"Actuator Direction\", \"PV Zero\", \"PV End\", \"Tight Shut Open\", \"Thigt Shut Close\", "
+    L"\"Lo Alarm\", \"Hi Alarm\", \"Lo Lo Alarm\", \"Hi Hi Alarm\", \"Deviation Deadband\", \"Deviation Time\", "
+    L"\"Total Valve Travel Limit\", \"Total Valve Travel\", \"PST Mode\", \"Start Position\", \"Target Position 1\", "
+    L"\"Target Position 2\", \"Tolerance\", \"Interval\", \"Limit Time\", \"Latency\", \"Partial Stroke Time 1\", "
+    L"\"PST Result 1\", \"Partial Stroke Time 2\", \"PST Result 2\", \"Partial Stroke Time 3\" and \"PST Result 3\"";
 
 class CommandAnswers : public PageFixture {
 protected:
@@ -371,7 +391,7 @@ TEST_P(AStrokeTestResultRefused, LeavesTheTestDoneAndTheReturnToAutoOffered) {
 
     const std::vector<UserMessage> shown = dtm.frame->userMessages;
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?"), L"Partial Stroke Test is done",
-                                                kReturnQuestion, NotRead(subjects[refused].c_str())));
+                                                kReturnQuestion, NotRead(subjects[refused]) + L' ' + kReturnedToAuto));
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().type, L"messageExclamation");
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 417.1=01", "write 492.1=01", "write 529.0=000B", "write 417.1=10",
@@ -402,7 +422,8 @@ TEST_P(AStrokeTestPollFailing, GaveNoResult) {
 
     const std::wstring cause =
         GetParam() == BusFault::Silence
-            ? Unanswered(L"the function byte of the device status (FF address 530.0)")
+            ? Unanswered(L"the function byte of the device status (FF address 530.0)",
+                         L"the function byte of the device status and \"Actual Mode\"")
             : L"The function byte of the device status (FF address 530.0) could not be read from the device.";
     EXPECT_THAT(dtm.TakeMessages(),
                 ElementsAre(HasSubstr(L"Will you proceed?"),
@@ -457,7 +478,7 @@ const Silence kSilences[] = {
      .after = "write 492.1=10",
      .late = false,
      .unanswered = "read 417.2",
-     .told = Unanswered(kActualModeName),
+     .told = Unanswered(kActualModeName, kCalibrationReadsNamed) + L' ' + kReturnedToAuto,
      .type = L"messageExclamation",
      .notMade = {"read 557.1", "read 551.0", "read 550.1", "read 527.0", "read 553.6"},
      .forgotten = CalibrationReads(),
@@ -468,7 +489,8 @@ const Silence kSilences[] = {
      .after = "write 492.1",
      .late = true,
      .unanswered = "read 417.2",
-     .told = Sent(kSecondModeWrite, kStopped) + L' ' + Unanswered(kActualModeName),
+     .told = Sent(kSecondModeWrite, kStopped) + L' ' +
+             Unanswered(kActualModeName, L"\"Actual Mode\", \"Target Mode\" and \"AO FB Actual Mode\""),
      .type = L"messageStop",
      .notMade = {"read 733.0", "read 733.1", "read 615.2"},
      .forgotten = {par::TransducerActualMode, par::OpenActualMode, par::OpenTargetMode, par::AOActualMode},
@@ -479,7 +501,7 @@ const Silence kSilences[] = {
      .after = "write 565",
      .late = false,
      .unanswered = "read 565",
-     .told = Unanswered(L"\"Write Locking\" (FF address 565.0)") + L' ' + kStopped,
+     .told = Unanswered(L"\"Write Locking\" (FF address 565.0)") + L" The positioner was locked.",
      .type = L"messageStop",
      .notMade = {"read 417.2"},
      .forgotten = {par::WriteLock},
@@ -492,7 +514,10 @@ const Silence kSilences[] = {
      .after = "read 530.0",
      .late = false,
      .unanswered = "read 553.1",
-     .told = Unanswered(L"\"Partial Stroke Time 1\" (FF address 553.1)"),
+     .told = Unanswered(L"\"Partial Stroke Time 1\" (FF address 553.1)",
+                        L"\"Partial Stroke Time 1\", \"PST Result 1\", \"Partial Stroke Time 2\", \"PST Result 2\", "
+                        L"\"Partial Stroke Time 3\", \"PST Result 3\" and \"Actual Mode\"") +
+             L' ' + kLeftOutOfService,
      .type = L"messageExclamation",
      .notMade = {"read 417.2", "write 417.1=10"},
      .forgotten = StrokeTestReads(),
@@ -556,8 +581,9 @@ INSTANTIATE_TEST_SUITE_P(Commands, ADeviceFallingSilent, testing::ValuesIn(kSile
                          [](const auto& test) { return std::string(test.param.name); });
 
 // A read for the pages that the device refuses leaves the value as it was and the command to go on; one that it does
-// not answer leaves no read after it to be made, and both say so in their own words. Either way, what the command was
-// still to ask of the user it asks, and the next command reads the device as if nothing had happened.
+// not answer leaves no read after it to be made until the device confirms a write of the command, and both say so in
+// their own words. Either way, what the command was still to ask of the user it asks, its message ends by what the
+// device confirmed, and the next command reads the device as if nothing had happened.
 struct ReadForThePages {
     const char* name;
     const CLSID* page;
@@ -570,10 +596,16 @@ struct ReadForThePages {
     const wchar_t* address;
     std::vector<std::wstring> askedBefore;
     Texts writes;
-    // Reads after it that a refusal leaves to be made and a silence does not, of values that no page reads by itself.
+    // Whether the device confirms a write of the command after the read, and so is read again.
+    bool answeredAgain;
+    // What the pages show as not read after a silence, by name ("it" for the value alone), and how the command left
+    // the positioner.
+    std::wstring unreadAfterASilence;
+    const wchar_t* outcome;
+    // Reads after it that a refusal leaves to be made, and a silence too once the device answers again.
     Texts readsAfter;
-    // What the pages show of the mode at the end after a refusal; after a silence, it is not read.
-    std::vector<std::wstring> seenWhenRefused;
+    // What the pages show of the mode at the end after a refusal, and after a silence.
+    std::vector<std::wstring> seenWhenRefused, seenWhenUnanswered;
     // Values that the command was still to read, known after a refusal and not after a silence; the field of one, and
     // what it shows after a refusal. Looked at while this message is up, before a page's own update reads them.
     std::vector<ParameterId> broughtAfter;
@@ -601,8 +633,12 @@ const ReadForThePages kReadsForThePages[] = {
      .address = L"553.6",
      .askedBefore = {kStrokeTestQuestion, kStrokeTestDone, kReturnQuestion},
      .writes = kStrokeTestWrites,
+     .answeredAgain = true,
+     .unreadAfterASilence = L"it",
+     .outcome = kReturnedToAuto,
      .readsAfter = {"read 417.2"},
      .seenWhenRefused = ModePages::Agreeing(L"Auto"),
+     .seenWhenUnanswered = ModePages::Agreeing(L"Auto"),
      .broughtAfter = {},
      .shownOn = &ModePages::strokeTest,
      .field = kLastResult,
@@ -618,8 +654,13 @@ const ReadForThePages kReadsForThePages[] = {
      .address = L"553.3",
      .askedBefore = {kStrokeTestQuestion, kStrokeTestDone, kReturnQuestion},
      .writes = kStrokeTestWrites,
+     .answeredAgain = true,
+     .unreadAfterASilence =
+         L"\"Partial Stroke Time 2\", \"PST Result 2\", \"Partial Stroke Time 3\" and \"PST Result 3\"",
+     .outcome = kReturnedToAuto,
      .readsAfter = {"read 417.2"},
      .seenWhenRefused = ModePages::Agreeing(L"Auto"),
+     .seenWhenUnanswered = ModePages::Agreeing(L"Auto"),
      .broughtAfter = {par::PstResult2, par::PstTime3, par::PstResult3},
      .shownOn = &ModePages::strokeTest,
      .field = kLastResult,
@@ -636,8 +677,12 @@ const ReadForThePages kReadsForThePages[] = {
      .askedBefore = {L"This will start Autocalibration 1 and the positioner will be taken OOS. Will you proceed?",
                      L"Calibration is done", kReturnQuestion},
      .writes = {"write 417.1=01", "write 492.1=01", "write 556.1=08", "write 417.1=10", "write 492.1=10"},
+     .answeredAgain = false,
+     .unreadAfterASilence = kCalibrationReadsNamed,
+     .outcome = kReturnedToAuto,
      .readsAfter = {"read 557.1", "read 551.0", "read 550.1", "read 527.0"},
      .seenWhenRefused = ModePages::kUnread,
+     .seenWhenUnanswered = ModePages::kUnread,
      .broughtAfter = {par::CalibrationStatus, par::KP, par::ActuatorDirection},
      .shownOn = &ModePages::parameters,
      .field = ModePages::kKP,
@@ -653,8 +698,12 @@ const ReadForThePages kReadsForThePages[] = {
      .address = L"417.2",
      .askedBefore = {},
      .writes = {"write 417.1=01", "write 492.1=01"},
+     .answeredAgain = false,
+     .unreadAfterASilence = L"it",
+     .outcome = kTakenOutOfService,
      .readsAfter = {},
      .seenWhenRefused = ModePages::kUnread,
+     .seenWhenUnanswered = ModePages::kUnread,
      .broughtAfter = {},
      .shownOn = &ModePages::information,
      .field = ModePages::kInformationMode,
@@ -663,12 +712,21 @@ const ReadForThePages kReadsForThePages[] = {
      .mode = L"OOS"},
 };
 
+// A row's name, and whether the device refused or left unanswered.
+template <class Row>
+std::string RowAndFault(const testing::TestParamInfo<std::tuple<Row, BusFault>>& test) {
+    return std::get<0>(test.param).name +
+           std::string(std::get<1>(test.param) == BusFault::Silence ? "Unanswered" : "Refused");
+}
+
 class AReadForThePages : public CommandAnswers,
                          public testing::WithParamInterface<std::tuple<ReadForThePages, BusFault>> {};
 
 TEST_P(AReadForThePages, IsToldInItsOwnWordsAndLeavesTheNextCommandWhole) {
     const auto& [row, fault] = GetParam();
     const bool refused = fault == BusFault::ServiceError;
+    // A device that answers nothing more after the read: each read that the command still made would wait out a time.
+    const bool silentToTheEnd = !refused && !row.answeredAgain;
     device.calibrationMs = 0;
     device.strokeTestMs = 0;
     dtm.Connect();
@@ -685,17 +743,27 @@ TEST_P(AReadForThePages, IsToldInItsOwnWordsAndLeavesTheNextCommandWhole) {
         std::vector<std::wstring> seen;
         std::wstring field;
         std::vector<bool> known;
+        ULONGLONG at;
     };
     std::vector<Sight> sights;
     dtm.frame->answerUser = [&](const UserMessage&) {
-        Sight& sight =
-            sights.emplace_back(Sight{dtm.channel->Traffic(), pages.Seen(), (pages.*row.shownOn).Text(row.field), {}});
+        Sight& sight = sights.emplace_back(
+            Sight{dtm.channel->Traffic(), pages.Seen(), (pages.*row.shownOn).Text(row.field), {}, GetTickCount64()});
         for (const ParameterId id : row.broughtAfter) sight.known.push_back(dtm.DeviceValue(id) != "EMPTY");
         return L"buttonYes";
     };
+    std::optional<ULONGLONG> faulted;
+    // The link's keep-alive reads are answered: one that went unanswered while a command waits would stretch its wait.
     dtm.channel->faultOf = [&, passed = false](const BusRequest& sent) mutable {
         passed |= sent.Text() == row.after;
-        return passed && sent.Text() == row.read ? fault : BusFault::None;
+        if (!passed) return BusFault::None;
+        if (sent.Text() == row.read) {
+            if (!faulted) faulted = GetTickCount64();
+            return fault;
+        }
+        return silentToTheEnd && faulted && sent.Text().starts_with("read") && !sent.Text().starts_with("read 413")
+                   ? BusFault::Silence
+                   : BusFault::None;
     };
     dtm.TakeTraffic();
     // What the open pages read by themselves may be read at any time, also while the command keeps from reading.
@@ -706,7 +774,9 @@ TEST_P(AReadForThePages, IsToldInItsOwnWordsAndLeavesTheNextCommandWhole) {
 
     const std::wstring value = L"\"" + std::wstring(row.label) + L"\" (FF address " + row.address + L")";
     std::vector<std::wstring> told = row.askedBefore;
-    told.push_back(refused ? NotRead((L"The value " + value).c_str()) : Unanswered(value.c_str()));
+    told.push_back(
+        (refused ? NotRead(L"The value " + value) : Unanswered(value, row.unreadAfterASilence, row.answeredAgain)) +
+        L' ' + row.outcome);
     const std::vector<UserMessage> shown = dtm.frame->userMessages;
     EXPECT_THAT(dtm.TakeMessages(), testing::ElementsAreArray(told));
     ASSERT_EQ(sights.size(), told.size());
@@ -717,14 +787,25 @@ TEST_P(AReadForThePages, IsToldInItsOwnWordsAndLeavesTheNextCommandWhole) {
                          [](const std::string& t) { return t.starts_with("write"); });
     EXPECT_EQ(writes, row.writes);
     const Texts after = After(After(atTheEnd.traffic, row.after), row.read);
-    if (refused) {
+    if (!silentToTheEnd) {
         EXPECT_THAT(after, HasInOrder(row.readsAfter));
     } else {
-        for (const std::string& request : row.readsAfter) {
-            EXPECT_TRUE(readByThePages.contains(request) || !std::ranges::count(after, request)) << request;
+        // A read that an open page makes by itself may be on the bus all the same; the others must not.
+        Texts notMade;
+        std::ranges::copy_if(row.readsAfter, std::back_inserter(notMade),
+                             [&](const std::string& read) { return !readByThePages.contains(read); });
+        if (!row.readsAfter.empty()) {
+            ASSERT_THAT(notMade, Not(testing::IsEmpty()));
         }
+        for (const std::string& request : notMade) EXPECT_THAT(after, Not(Contains(request)));
+        // Nor does it wait out a time for any of them.
+        ASSERT_TRUE(faulted);
+        const ULONGLONG waited = atTheEnd.at - *faulted;
+        RecordProperty("MillisecondsToTheMessage", std::to_string(waited));
+        EXPECT_LT(waited, ULONGLONG{CqvFDT_BaseConnectionImpl::kRequestTimeoutMs} + kEventuallyMs)
+            << "a time-out was waited out after the silence";
     }
-    EXPECT_EQ(atTheEnd.seen, refused ? row.seenWhenRefused : ModePages::kUnread);
+    EXPECT_EQ(atTheEnd.seen, refused ? row.seenWhenRefused : row.seenWhenUnanswered);
     const auto lookedAt =
         row.lookedAtWhile ? std::ranges::find(told, row.lookedAtWhile) - told.begin() : std::ptrdiff_t(told.size() - 1);
     const Sight& meanwhile = sights[lookedAt];
@@ -745,9 +826,114 @@ TEST_P(AReadForThePages, IsToldInItsOwnWordsAndLeavesTheNextCommandWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, AReadForThePages,
                          testing::Combine(testing::ValuesIn(kReadsForThePages), kRefusedOrUnanswered),
-                         [](const auto& test) {
-                             return std::string(std::get<0>(test.param).name) +
-                                    (std::get<1>(test.param) == BusFault::Silence ? "Unanswered" : "Refused");
-                         });
+                         RowAndFault<ReadForThePages>);
+
+// A read without which the command cannot go on ends it, refused or unanswered. After a silence the one message tells
+// of it once, in its own words, with what the pages show as not read; the pages show the rest as it was.
+struct NeededRead {
+    const char* name;
+    const CLSID* page;
+    int button;
+    bool outOfService;
+    // The first read of the command that meets the fault, after the request given, if any.
+    const char* after;
+    const char* read;
+    std::vector<std::wstring> askedBefore;
+    Texts writes;
+    // The value as a sentence begins with it, and within one.
+    std::wstring subject, named;
+    std::wstring unreadAfterASilence;
+    const wchar_t* outcome;
+    std::vector<std::wstring> seenWhenRefused, seenWhenUnanswered;
+};
+
+const NeededRead kNeededReads[] = {
+    {.name = "ToggleModeTargetMode",
+     .page = &CLSID_On_Parameters,
+     .button = ModePages::kParametersToggle,
+     .outOfService = false,
+     .after = nullptr,
+     .read = "read 417.1",
+     .askedBefore = {},
+     .writes = {},
+     .subject = L"The target mode of the transducer block (FF address 417.1)",
+     .named = L"the target mode of the transducer block (FF address 417.1)",
+     .unreadAfterASilence = L"it",
+     .outcome = kStopped,
+     .seenWhenRefused = ModePages::Agreeing(L"Auto"),
+     .seenWhenUnanswered = ModePages::Agreeing(L"Auto")},
+    // A lock that this link read and then could not read again counts as on.
+    {.name = "WriteLockBeforeItsToggle",
+     .page = &CLSID_On_DeviceInfo,
+     .button = kToggleLock,
+     .outOfService = true,
+     .after = nullptr,
+     .read = "read 565",
+     .askedBefore = {},
+     .writes = {},
+     .subject = L"The value \"Write Locking\" (FF address 565.0)",
+     .named = L"\"Write Locking\" (FF address 565.0)",
+     .unreadAfterASilence = L"it",
+     .outcome = kStopped,
+     .seenWhenRefused = ModePages::Agreeing(L"OOS"),
+     .seenWhenUnanswered = ModePages::AgreeingLocked(L"OOS")},
+    {.name = "CalibrationStatus",
+     .page = &CLSID_On_Calibration,
+     .button = kAuto1,
+     .outOfService = false,
+     .after = "write 556.1=08",
+     .read = "read 557.1",
+     .askedBefore = {L"This will start Autocalibration 1 and the positioner will be taken OOS. Will you proceed?"},
+     .writes = {"write 417.1=01", "write 492.1=01", "write 556.1=08"},
+     .subject = L"The calibration status (FF address 557.1)",
+     .named = L"the calibration status (FF address 557.1)",
+     .unreadAfterASilence = L"the calibration status and \"Actual Mode\"",
+     .outcome = L"The calibration was not confirmed, and the positioner is left out of service.",
+     .seenWhenRefused = ModePages::Agreeing(L"OOS"),
+     .seenWhenUnanswered = ModePages::kUnread},
+};
+
+class ANeededRead : public CommandAnswers, public testing::WithParamInterface<std::tuple<NeededRead, BusFault>> {};
+
+TEST_P(ANeededRead, EndsTheCommandAndIsToldOnce) {
+    const auto& [row, fault] = GetParam();
+    const bool refused = fault == BusFault::ServiceError;
+    device.calibrationMs = 0;
+    if (row.outOfService) device.TakeOutOfService();
+    dtm.Connect();
+    const ModePages pages(dtm);
+    const PageUnderTest page(dtm, *row.page);
+    const std::wstring mode = row.outOfService ? L"OOS" : L"Auto";
+    ASSERT_TRUE(Eventually([&] {
+        return pages.Seen() == ModePages::Agreeing(mode) && page.IsShown(row.button) &&
+               pages.information.Text(kLock) == L"Unlocked";
+    }));
+    Answer(L"buttonYes");
+    dtm.channel->faultOf = [&, passed = row.after == nullptr, met = false](const BusRequest& sent) mutable {
+        passed |= row.after && sent.Text() == row.after;
+        if (!passed || met || !sent.Text().starts_with(row.read)) return BusFault::None;
+        met = true;
+        return fault;
+    };
+    dtm.TakeTraffic();
+
+    page.Click(row.button);
+    dtm.channel->faultOf = nullptr;
+
+    std::vector<std::wstring> told = row.askedBefore;
+    told.push_back((refused ? row.subject + L" could not be read from the device."
+                            : Unanswered(row.named, row.unreadAfterASilence)) +
+                   L' ' + row.outcome);
+    const std::vector<UserMessage> shown = dtm.frame->userMessages;
+    EXPECT_THAT(dtm.TakeMessages(), testing::ElementsAreArray(told));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().type, L"messageStop");
+    EXPECT_EQ(dtm.TakeWrites(), row.writes);
+    EXPECT_EQ(pages.Seen(), refused ? row.seenWhenRefused : row.seenWhenUnanswered);
+    EXPECT_EQ(pages.information.Text(kLock), !refused && std::string(row.read) == "read 565" ? L"" : L"Unlocked");
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ANeededRead, testing::Combine(testing::ValuesIn(kNeededReads), kRefusedOrUnanswered),
+                         RowAndFault<NeededRead>);
 
 }  // namespace

@@ -133,7 +133,7 @@ TEST_P(AForgottenValue, OpensNothingThatItKeptClosedAndChangesNothingStored) {
             ChoosePage(row.page);
             Click(row.button);
             ASSERT_TRUE(written);
-            EXPECT_THAT(dtm.TakeMessages(), testing::Contains(testing::EndsWith(L"may be out of date.")));
+            EXPECT_THAT(dtm.TakeMessages(), testing::Contains(testing::HasSubstr(L"so it is shown as not read.")));
             break;
         }
         case Way::Reset:

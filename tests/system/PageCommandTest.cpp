@@ -159,10 +159,10 @@ TEST_P(AToggleStoppedHalfWay, ForgetsTheModeThatItCouldNotReadAgain) {
     EXPECT_EQ(dtm.frame->userMessages[0].type, L"messageStop");
     const std::wstring notRead =
         GetParam() == BusFault::Silence
-            ? L"The device did not answer when \"Actual Mode\" (FF address 417.2) was read, so what was still to be "
-              L"read is shown as not read."
-            : L"The value \"Actual Mode\" (FF address 417.2) could not be read from the device. The values shown may "
-              L"be out of date.";
+            ? L"The device did not answer when \"Actual Mode\" (FF address 417.2) was read, and may have stopped "
+              L"answering, so it is shown as not read."
+            : L"The value \"Actual Mode\" (FF address 417.2) could not be read from the device, so it is shown as not "
+              L"read.";
     EXPECT_THAT(dtm.TakeMessages(),
                 ElementsAre(L"The second target mode of a mode change (FF address 492.1) could not be written to the "
                             L"device. The command was stopped. " +
@@ -175,7 +175,8 @@ TEST_P(AToggleStoppedHalfWay, ForgetsTheModeThatItCouldNotReadAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, AToggleStoppedHalfWay, kRefusedOrUnanswered, RefusedOrUnanswered);
 
-// What a command has switched is out of date until it is read again.
+// What a command has switched is out of date until it is read again, and the message says so, and what the device
+// confirmed. The lock is toggled twice: on, then off again.
 TEST_F(PageCommands, ASwitchedValueThatCannotBeReadAgainIsShownAsNotRead) {
     ConnectOutOfService();
     const PageUnderTest information(dtm, CLSID_On_DeviceInfo);
@@ -188,10 +189,19 @@ TEST_F(PageCommands, ASwitchedValueThatCannotBeReadAgainIsShownAsNotRead) {
         std::string write, read;
         int field;
         ParameterId id;
-    } cases[] = {{control, IDC_TOGGLE_CONTROL_MODE, "write 555.1", "read 555.1", IDC_CONTROL_MODE, par::ControlMode},
-                 {information, info::kToggleLock, "write 565", "read 565", info::kLock, par::WriteLock}};
+        std::wstring told;
+    } cases[] = {
+        {control, IDC_TOGGLE_CONTROL_MODE, "write 555.1", "read 555.1", IDC_CONTROL_MODE, par::ControlMode,
+         L"The value \"Control Mode\" (FF address 555.1) could not be read from the device, so it is shown as "
+         L"not read. The positioner was switched to discrete control."},
+        {information, info::kToggleLock, "write 565", "read 565", info::kLock, par::WriteLock,
+         L"The value \"Write Locking\" (FF address 565.0) could not be read from the device, so it is shown as "
+         L"not read. The positioner was locked."},
+        {information, info::kToggleLock, "write 565", "read 565", info::kLock, par::WriteLock,
+         L"The value \"Write Locking\" (FF address 565.0) could not be read from the device, so it is shown as "
+         L"not read. The positioner was unlocked."}};
 
-    for (const auto& [page, button, write, read, field, id] : cases) {
+    for (const auto& [page, button, write, read, field, id, told] : cases) {
         dtm.channel->faultOf = [&, written = false](const BusRequest& request) mutable {
             written |= request.Text().starts_with(write);
             return written && request.Text().starts_with(read) ? BusFault::ServiceError : BusFault::None;
@@ -201,8 +211,7 @@ TEST_F(PageCommands, ASwitchedValueThatCannotBeReadAgainIsShownAsNotRead) {
 
         ASSERT_EQ(dtm.frame->userMessages.size(), 1u) << read;
         EXPECT_EQ(dtm.frame->userMessages[0].type, L"messageExclamation") << read;
-        EXPECT_THAT(dtm.TakeMessages(), ElementsAre(EndsWith(L"could not be read from the device. The values shown may "
-                                                             L"be out of date.")));
+        EXPECT_THAT(dtm.TakeMessages(), ElementsAre(told));
         EXPECT_EQ(dtm.DeviceValue(id), "EMPTY") << read;
         EXPECT_EQ(page.Text(field), L"") << read;
     }

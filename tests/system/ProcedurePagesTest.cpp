@@ -130,16 +130,18 @@ TEST_F(ProcedurePages, AStrokeTestShowsItsResultsBeforeItIsDone) {
 
 // A stroke test's results and the mode it leaves are out of date once the device has taken the test and the return to
 // Auto. What cannot be read after that, refused or unanswered, is shown as not read, already while the user is told.
-// After a read that the device did not answer, no other read is made, and the user is told so.
+// After a read that the device did not answer, no other read is made until the device confirms a write, and the user
+// is told so, and that the positioner was returned to Auto.
 class UnreadAfterAStrokeTest : public ProcedurePages, public testing::WithParamInterface<BusFault> {
 protected:
-    // The last sentence of the last message.
-    static std::wstring NotRead(const std::wstring& value, const std::wstring& address) {
-        return GetParam() == BusFault::Silence
-                   ? L"The device did not answer when \"" + value + L"\" (FF address " + address +
-                         L") was read, so what was still to be read is shown as not read."
-                   : L"The value \"" + value + L"\" (FF address " + address +
-                         L") could not be read from the device. The values shown may be out of date.";
+    // The last message: the value, and whether the device answered again after it.
+    static std::wstring NotRead(const std::wstring& value, const std::wstring& address, bool answeredAgain) {
+        const std::wstring named = L"\"" + value + L"\" (FF address " + address + L")";
+        return (GetParam() == BusFault::Silence
+                    ? L"The device did not answer when " + named + L" was read" +
+                          (answeredAgain ? L"" : L", and may have stopped answering") + L", so it is shown as not read."
+                    : L"The value " + named + L" could not be read from the device, so it is shown as not read.") +
+               L" The positioner was returned to Auto.";
     }
 
     // What the pages show while the last message is up: the mode and what it allows, and the test's results.
@@ -168,17 +170,16 @@ TEST_P(UnreadAfterAStrokeTest, AResultThatCannotBeReadIsNotPassedOffAsThisTests)
 
     const auto whileTold = Run("write 529.0=000B", "read 553.6");
 
-    // Either leaves the test done and the return to Auto made; a device that has fallen silent is read nothing more, so
-    // the mode that the return leaves is not known.
-    const bool refused = GetParam() == BusFault::ServiceError;
+    // Either leaves the test done and the return to Auto made; a device that has fallen silent answers the return's
+    // writes, and so the mode that the return leaves is read.
     const std::vector<UserMessage> shown = dtm.frame->userMessages;
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?"), L"Partial Stroke Test is done",
-                                                kReturnQuestion, NotRead(L"PST Result 3", L"553.6")));
+                                                kReturnQuestion, NotRead(L"PST Result 3", L"553.6", true)));
     EXPECT_EQ(shown.back().type, L"messageExclamation");
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 417.1=01", "write 492.1=01", "write 529.0=000B", "write 417.1=10",
                                               "write 492.1=10"));
     EXPECT_EQ(dtm.DeviceValue(par::PstResult3), "EMPTY");
-    EXPECT_EQ(whileTold.modes, refused ? ModePages::Agreeing(L"Auto") : ModePages::kUnread);
+    EXPECT_EQ(whileTold.modes, ModePages::Agreeing(L"Auto"));
     EXPECT_THAT(whileTold.results, ElementsAre(L"1.2", L"Pass", L"1.5", L"Pass", L"2.1", L""));
 }
 
@@ -191,7 +192,7 @@ TEST_P(UnreadAfterAStrokeTest, AModeThatTheReturnToAutoLeftUnreadIsShownAsNotRea
 
     const std::vector<UserMessage> shown = dtm.frame->userMessages;
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(HasSubstr(L"Will you proceed?"), L"Partial Stroke Test is done",
-                                                kReturnQuestion, NotRead(L"Actual Mode", L"417.2")));
+                                                kReturnQuestion, NotRead(L"Actual Mode", L"417.2", false)));
     EXPECT_EQ(shown.back().type, L"messageExclamation");
     EXPECT_EQ(dtm.DeviceValue(par::TransducerActualMode), "EMPTY");
     EXPECT_EQ(dtm.Value(par::TransducerActualMode), stored);
