@@ -21,9 +21,9 @@ const wchar_t* BuiltInText(ControlMessage id) noexcept {
         case Warning: return L"Warning";
         case ApplyChanges: return L"Apply changes?";
         case DeviceBusy: return L"The device is busy with another command. Please try again when it has finished.";
-        case GiveUpHeldChanges:
-            return L"Some of the values typed cannot be written at the moment, and wait in their fields.\r\nClose "
-                   L"without them?";
+        case KeepHeldChanges:
+            return L"Some of the values typed cannot be written at the moment, and wait in their fields.\r\nKeep "
+                   L"the window open for them?";
     }
     return L"";
 }

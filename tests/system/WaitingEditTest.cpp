@@ -2,10 +2,10 @@
 // or with the whole page. The technician sees it in the "Device" window.
 
 #include "host/PositionerObjects.h"
-#include "interfaces/Notifications.h"
-#include "parameters/ParameterIds.h"
 #include "interfaces/Displays.h"
+#include "interfaces/Notifications.h"
 #include "interfaces/StatusItems.h"
+#include "parameters/ParameterIds.h"
 #include "tests/system/PageFixture.h"
 #include "ui/FrameIds.h"
 
@@ -200,83 +200,83 @@ TEST_P(WaitingEdit, StaysAsTypedUnwrittenAndUncountedUntilItsFieldOpens) {
 }
 
 const Cause kCauses[] = {Cause{.name = "PageLockedByAnotherUser",
-                                               .page = L"Control Parameters",
-                                               .field = kKP,
-                                               .parameter = par::KP,
-                                               .typed = L"120",
-                                               .close = &EditScene::LockTheDataSet,
-                                               .open = &EditScene::UnlockTheDataSet,
-                                               .written = "write 550.1=0078"},
-                                         Cause{.name = "LostLink",
-                                               .page = L"Control Parameters",
-                                               .field = kKP,
-                                               .parameter = par::KP,
-                                               .typed = L"120",
-                                               .close = &EditScene::LoseTheLink,
-                                               .open = &EditScene::ConnectAgain,
-                                               .written = "write 550.1=0078"},
-                                         Cause{.name = "ActualModeUnanswered",
-                                               .page = L"Control Parameters",
-                                               .field = kKD,
-                                               .parameter = par::KD,
-                                               .typed = L"33",
-                                               .close = &EditScene::TimeOutTheActualMode,
-                                               .open = &EditScene::ReadTheActualMode,
-                                               .written = "write 550.3=0021"},
-                                         // Not knowing the value under the edit is no reset.
-                                         Cause{.name = "ItsReadAndActualModeUnanswered",
-                                               .page = L"Control Parameters",
-                                               .field = kKD,
-                                               .parameter = par::KD,
-                                               .typed = L"33",
-                                               .close = &EditScene::TimeOutItsReadAndTheActualMode,
-                                               .open = &EditScene::ReadTheActualMode,
-                                               .written = "write 550.3=0021"},
-                                         // The write forgets the device's value under the edit, but the edit is what
-                                         // it was sent.
-                                         Cause{.name = "WriteAndActualModeUnanswered",
-                                               .page = L"Control Parameters",
-                                               .field = kKD,
-                                               .parameter = par::KD,
-                                               .typed = L"33",
-                                               .close = &EditScene::FallSilent,
-                                               .open = &EditScene::ReadTheActualMode,
-                                               .written = "write 550.3=0021"},
-                                         Cause{.name = "LockUnanswered",
-                                               .page = L"Control Parameters",
-                                               .field = kKD,
-                                               .parameter = par::KD,
-                                               .typed = L"33",
-                                               .close = &EditScene::TimeOutTheLock,
-                                               .open = &EditScene::ReadTheLock,
-                                               .written = "write 550.3=0021"},
-                                         Cause{.name = "ControlModeUnanswered",
-                                               .page = L"Position Control",
-                                               .field = kAnalogTargetMode,
-                                               .parameter = par::AOTargetMode,
-                                               .typed = L"Man",
-                                               .close = &EditScene::TimeOutTheControlMode,
-                                               .open = &EditScene::ReadTheControlMode,
-                                               .written = "write 615.1=08"},
-                                         // The block's mode, known again, is a new mode to the outputs, which lock
-                                         // until their gate opens them.
-                                         Cause{.name = "AnalogModeUnanswered",
-                                               .page = L"Position Control",
-                                               .field = kPositionOutput,
-                                               .parameter = par::AOOutValue,
-                                               .typed = L"42",
-                                               .close = &EditScene::TimeOutTheAnalogMode,
-                                               .open = &EditScene::ReadTheAnalogMode,
-                                               .start = Start::OutputOpened},
-                                         Cause{.name = "Upload",
-                                               .page = L"Position Control",
-                                               .field = kPositionOutput,
-                                               .parameter = par::AOOutValue,
-                                               .typed = L"42",
-                                               .close = &EditScene::Upload,
-                                               .written = "write 619.2=42280000",
-                                               .shownWritten = L"42.0",
-                                               .start = Start::OutputOpened}};
+                               .page = L"Control Parameters",
+                               .field = kKP,
+                               .parameter = par::KP,
+                               .typed = L"120",
+                               .close = &EditScene::LockTheDataSet,
+                               .open = &EditScene::UnlockTheDataSet,
+                               .written = "write 550.1=0078"},
+                         Cause{.name = "LostLink",
+                               .page = L"Control Parameters",
+                               .field = kKP,
+                               .parameter = par::KP,
+                               .typed = L"120",
+                               .close = &EditScene::LoseTheLink,
+                               .open = &EditScene::ConnectAgain,
+                               .written = "write 550.1=0078"},
+                         Cause{.name = "ActualModeUnanswered",
+                               .page = L"Control Parameters",
+                               .field = kKD,
+                               .parameter = par::KD,
+                               .typed = L"33",
+                               .close = &EditScene::TimeOutTheActualMode,
+                               .open = &EditScene::ReadTheActualMode,
+                               .written = "write 550.3=0021"},
+                         // Not knowing the value under the edit is no reset.
+                         Cause{.name = "ItsReadAndActualModeUnanswered",
+                               .page = L"Control Parameters",
+                               .field = kKD,
+                               .parameter = par::KD,
+                               .typed = L"33",
+                               .close = &EditScene::TimeOutItsReadAndTheActualMode,
+                               .open = &EditScene::ReadTheActualMode,
+                               .written = "write 550.3=0021"},
+                         // The write forgets the device's value under the edit, but the edit is what
+                         // it was sent.
+                         Cause{.name = "WriteAndActualModeUnanswered",
+                               .page = L"Control Parameters",
+                               .field = kKD,
+                               .parameter = par::KD,
+                               .typed = L"33",
+                               .close = &EditScene::FallSilent,
+                               .open = &EditScene::ReadTheActualMode,
+                               .written = "write 550.3=0021"},
+                         Cause{.name = "LockUnanswered",
+                               .page = L"Control Parameters",
+                               .field = kKD,
+                               .parameter = par::KD,
+                               .typed = L"33",
+                               .close = &EditScene::TimeOutTheLock,
+                               .open = &EditScene::ReadTheLock,
+                               .written = "write 550.3=0021"},
+                         Cause{.name = "ControlModeUnanswered",
+                               .page = L"Position Control",
+                               .field = kAnalogTargetMode,
+                               .parameter = par::AOTargetMode,
+                               .typed = L"Man",
+                               .close = &EditScene::TimeOutTheControlMode,
+                               .open = &EditScene::ReadTheControlMode,
+                               .written = "write 615.1=08"},
+                         // The block's mode, known again, is a new mode to the outputs, which lock
+                         // until their gate opens them.
+                         Cause{.name = "AnalogModeUnanswered",
+                               .page = L"Position Control",
+                               .field = kPositionOutput,
+                               .parameter = par::AOOutValue,
+                               .typed = L"42",
+                               .close = &EditScene::TimeOutTheAnalogMode,
+                               .open = &EditScene::ReadTheAnalogMode,
+                               .start = Start::OutputOpened},
+                         Cause{.name = "Upload",
+                               .page = L"Position Control",
+                               .field = kPositionOutput,
+                               .parameter = par::AOOutValue,
+                               .typed = L"42",
+                               .close = &EditScene::Upload,
+                               .written = "write 619.2=42280000",
+                               .shownWritten = L"42.0",
+                               .start = Start::OutputOpened}};
 
 INSTANTIATE_TEST_SUITE_P(Causes, WaitingEdit, testing::ValuesIn(kCauses),
                          [](const auto& test) { return std::string(test.param.name); });
@@ -286,8 +286,9 @@ std::wstring WaitingText(const wchar_t* label) {
            L"\" was not written: it cannot be changed at the moment, and waits in its field.";
 }
 
-const std::wstring kGiveUpQuestion =
-    L"Some of the values typed cannot be written at the moment, and wait in their fields.\r\nClose without them?";
+const std::wstring kKeepQuestion =
+    L"Some of the values typed cannot be written at the moment, and wait in their fields.\r\nKeep the window open for "
+    L"them?";
 
 // How the technician closes the window, or the frame application releases it.
 enum class Closing { Ok, Close, Release };
@@ -307,8 +308,8 @@ struct ClosingOverAWaitingEdit : EditScene, testing::WithParamInterface<std::tup
     }
 };
 
-// OK cannot write the edit and says so; the other ways ask whether to give it up. Either way the window stays, with
-// the edit as it was, until the technician gives it up.
+// OK cannot write the edit and says so; the other ways ask whether to keep it. Either way the window stays, with the
+// edit as it was, until the technician gives it up.
 TEST_P(ClosingOverAWaitingEdit, KeepsTheWindowUntilTheEditIsGivenUpAndWritesNothing) {
     OpenAndEdit();
     ASSERT_FALSE(HasFailure());
@@ -317,7 +318,7 @@ TEST_P(ClosingOverAWaitingEdit, KeepsTheWindowUntilTheEditIsGivenUpAndWritesNoth
     ASSERT_EQ(Seen(), waiting);
     dtm.TakeMessages();
 
-    Answer(L"buttonNo");
+    Answer(L"buttonYes");
     CloseTheWindow();
     ASSERT_TRUE(StaysOpen());
     EXPECT_EQ(Seen(), waiting);
@@ -325,18 +326,18 @@ TEST_P(ClosingOverAWaitingEdit, KeepsTheWindowUntilTheEditIsGivenUpAndWritesNoth
     if (closing == Closing::Ok) {
         EXPECT_EQ(dtm.frame->userMessages[0].text, WaitingText(cause.field == kKP ? L"KP" : L"KD"));
     } else {
-        EXPECT_EQ(dtm.frame->userMessages[0].text, kGiveUpQuestion);
+        EXPECT_EQ(dtm.frame->userMessages[0].text, kKeepQuestion);
         EXPECT_EQ(dtm.frame->userMessages[0].buttons, L"buttonsYesNo");
     }
     dtm.TakeMessages();
 
-    Answer(L"buttonYes");
+    Answer(L"buttonNo");
     if (closing == Closing::Ok)
         Click(IDCANCEL);
     else
         CloseTheWindow();
     EXPECT_TRUE(Closes());
-    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(kGiveUpQuestion));
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(kKeepQuestion));
     EXPECT_THAT(dtm.TakeWrites(), IsEmpty());
 }
 
@@ -356,14 +357,15 @@ using ApplyBesideAWaitingEdit = PageFixture;
 
 TEST_F(ApplyBesideAWaitingEdit, WritesTheOpenEditAndNamesTheOneThatWaits) {
     device.TakeOutOfService();
-    OpenSettled(L"Control Parameters");
-    ASSERT_TRUE(Eventually([&] { return IsEnabled(kKD) && !Text(kKD).empty(); }));
-    Type(kKD, L"33");
-    ChooseSettled(L"Position Control");
+    OpenSettled(L"Position Control");
     ASSERT_TRUE(Eventually([&] { return IsEnabled(kAnalogTargetMode); }));
     Choose(kAnalogTargetMode, L"Man");
+    ChooseSettled(L"Control Parameters");
+    ASSERT_TRUE(Eventually([&] { return IsEnabled(kKD) && !Text(kKD).empty(); }));
+    Type(kKD, L"33");
     TimeOut("read 417.2", par::TransducerActualMode);
-    ASSERT_TRUE(IsEnabled(kAnalogTargetMode));
+    ASSERT_EQ(Text(kKD) + Marker(kKD), L"33*");
+    ASSERT_FALSE(IsEnabled(kKD));
     ASSERT_TRUE(IsEnabled(kApply));
     dtm.TakeWrites();
     dtm.TakeMessages();

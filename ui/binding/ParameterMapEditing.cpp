@@ -21,8 +21,8 @@ std::wstring NotWrittenText(const std::wstring& label) {
 }
 
 std::wstring HeldText(const std::wstring& label) {
-    return FormatBSTR(L"The value of \"%s\" was not written: it cannot be changed at the moment, and waits in its field.",
-                      label);
+    return FormatBSTR(
+        L"The value of \"%s\" was not written: it cannot be changed at the moment, and waits in its field.", label);
 }
 
 std::wstring UnwrittenText(const std::wstring& label, DtmAccess::WriteOutcome outcome) {

@@ -60,14 +60,14 @@ bool CqvFDT_BasePPFrameImpl::ApplyAll() {
 
 // Whether the frame may close: there are no edits, or they have been applied, or the user has given them up. Edits that
 // wait in closed fields cannot be applied, and the pages name them when an apply is tried: so where they are all that
-// there is, the user is asked only whether to give them up.
+// there is, the user is asked only whether to keep them. As with the other question, No closes without them.
 bool CqvFDT_BasePPFrameImpl::SettleEdits() {
     if (!m_applyPages || !m_running || !m_pages.AnyDirty()) return true;
     const ScopedValue busy(m_busy, true);
     const auto warning = GetToolkitMessage(ControlMessage::Warning);
     if (!m_pages.AnyToApply())
-        return ShowUserMessage(GetToolkitMessage(ControlMessage::GiveUpHeldChanges), warning,
-                               MB_YESNO | MB_ICONQUESTION) == IDYES;
+        return ShowUserMessage(GetToolkitMessage(ControlMessage::KeepHeldChanges), warning,
+                               MB_YESNO | MB_ICONQUESTION) != IDYES;
     const int answer =
         ShowUserMessage(GetToolkitMessage(ControlMessage::ApplyChanges), warning, MB_YESNOCANCEL | MB_ICONQUESTION);
     return answer == IDYES ? ApplyAll() : answer != IDCANCEL;
