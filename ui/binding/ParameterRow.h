@@ -40,7 +40,7 @@ public:
     // The marks alone may be the DTM's own, and the control then shows a rounded value or a mere default.
     bool HasEdit() const noexcept { return touched && Is(kEditMarks); }
     // The field is closed only for a moment: the whole page is locked, or the DTM lacks a value that decides it. An
-    // edit waits in it, and is neither written nor counted until it opens again.
+    // edit waits in it, held: it is not written until the field opens again, but it is still the user's.
     bool IsClosedForAMoment() const noexcept { return Is(PARSTATE_LOCKED | PARSTATE_UNDECIDED); }
     bool HasEditToApply() const noexcept { return HasEdit() && !IsClosedForAMoment(); }
     bool HasHeldEdit() const noexcept { return HasEdit() && IsClosedForAMoment(); }
