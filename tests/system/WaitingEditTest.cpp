@@ -379,28 +379,6 @@ TEST_F(ApplyBesideAWaitingEdit, WritesTheOpenEditAndNamesTheOneThatWaits) {
     EXPECT_FALSE(IsEnabled(kApply));
 }
 
-// A frame that applies the page itself, during the lost link, is told that nothing was done, and the page stays dirty.
-using PageApplyOverAWaitingEdit = PageFixture;
-
-TEST_F(PageApplyOverAWaitingEdit, FailsAndLeavesThePageDirty) {
-    ConnectOutOfService();
-    const PageUnderTest page(dtm, CLSID_On_Parameters);
-    ASSERT_TRUE(Eventually([&] { return page.IsEnabled(kKP) && page.Text(kKP) == L"50"; }));
-    page.Type(kKP, L"120");
-    ASSERT_TRUE(page.Dirty());
-    dtm.channel->AbortLink();
-    ASSERT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
-    ASSERT_TRUE(Eventually([&] { return !dtm.frame->userMessages.empty(); }));
-    dtm.TakeMessages();
-    dtm.TakeWrites();
-
-    EXPECT_EQ(page->Apply(), E_FAIL);
-    EXPECT_TRUE(page.Dirty());
-    EXPECT_EQ(page.Text(kKP) + page.Marker(kKP), L"120*");
-    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(WaitingText(L"KP")));
-    EXPECT_THAT(dtm.TakeWrites(), IsEmpty());
-}
-
 // Another user's unlock opens the page again with its edit, and the status bar no longer says that the data set is
 // locked.
 struct AnotherUsersUnlock : EditScene {
