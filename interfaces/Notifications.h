@@ -21,6 +21,7 @@ enum Notification : unsigned long {
     AXN_UPDATE_TITLES = 10011,        // parameter id
     AXN_CLEAR_DIRTY = 10012,          // flag
     AXN_CLEAR_DIRTY_ONLINE = 10013,   // flag
+    AXN_DEVICE_RESET = 10015,         // the DTM has forgotten every device value, since the device was reset
 };
 
 // What IqvFdtChannel::Notify2 can be asked.
@@ -33,6 +34,7 @@ enum ControlInfoKind : long {
     AXINFO_FUNCTION_CALL = 1,
     AXINFO_PARAMETER_IDS = 16,
     AXINFO_UPDATE_LIST = 32,
+    AXINFO_EDITS_TO_APPLY = 64,  // VT_BOOL: a page holds edits that its Apply can write now
 };
 
 // The flags of IqvFdtActiveXManagement::ControlStarted.

@@ -179,13 +179,16 @@ void CqvFDT_ParameterHandlerImpl::TellForgotten(ParameterId id) {
     ThrowIfFailed(m_controls.NotifyValueChange(id, GetDeviceValue(id), ValueSource::Device));
 }
 
-// All are forgotten before the first control is told, since telling it may pump messages.
+// A reset of the device forgets every value that it had told. All are forgotten before the first control is told,
+// since telling it may pump messages; and the controls hear of the reset first, so that an edit over a value that the
+// reset took is known to have gone with it, and not taken for one that waits for an answer.
 STDMETHODIMP CqvFDT_ParameterHandlerImpl::ForgetDeviceValues() noexcept try {
     const KnownValuesChange change(*this);
     std::vector<ParameterId> forgotten;
     for (const ParameterId id : ParameterIds())
         if (m_parameters.At(id).InDevice() && MarkUnread(id)) forgotten.push_back(id);
     OnDeviceValuesForgotten();
+    ThrowIfFailed(m_controls.NotifyControls(AXN_DEVICE_RESET, {}));
     for (const ParameterId id : forgotten)
         if (HasParameter(id)) TellForgotten(id);
     return S_OK;

@@ -74,6 +74,8 @@ HRESULT CqvFDT_BaseActiveXImpl::DispatchNotification(ULONG id, const VARIANT& va
 
         case AXN_SET_DTM_OPTION: m_privateDialogsAllowed = FlagOf(value); return S_OK;
 
+        case AXN_DEVICE_RESET: m_parameters.OnDeviceReset(); return S_OK;
+
         case AXN_SET_SCHEMA_PATH:
             return UseSchemaFolder(VariantToBSTR(value),
                                    L"InitializeSchemaCache returned 0x%X, maybe thereis a problem with MSXML.");

@@ -21,6 +21,9 @@ const wchar_t* BuiltInText(ControlMessage id) noexcept {
         case Warning: return L"Warning";
         case ApplyChanges: return L"Apply changes?";
         case DeviceBusy: return L"The device is busy with another command. Please try again when it has finished.";
+        case KeepHeldChanges:
+            return L"Some of the values typed cannot be written at the moment, and wait in their fields.\r\nKeep "
+                   L"the window open for them?";
     }
     return L"";
 }

@@ -24,6 +24,7 @@ enum class ControlMessage : long {
     Warning = 4001,
     ApplyChanges = 4002,
     DeviceBusy = 4003,
+    KeepHeldChanges = 4004,
 };
 
 // Makes a dialog a user interface of the DTM: it follows the DTM's notifications, and binds the dialog's items to

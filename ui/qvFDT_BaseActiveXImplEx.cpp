@@ -125,7 +125,7 @@ HRESULT CqvFDT_BaseActiveXImplEx::ApplyChanges() noexcept try {
         RETURN_IF_FAILED(transaction.Opened());
         Parameters().Apply(m_applied);
     }
-    EnableApply(Parameters().HasEdits());
+    EnableApply(Parameters().HasEditsToApply());
     return S_OK;
 }
 CATCH_AS_HRESULT
@@ -142,7 +142,7 @@ void CqvFDT_BaseActiveXImplEx::EnableApply(bool enable) {
 }
 
 void CqvFDT_BaseActiveXImplEx::OnTransferComplete() {
-    if (!Parameters().HasEdits()) EnableApply(false);
+    if (!Parameters().HasEditsToApply()) EnableApply(false);
 }
 
 bool CqvFDT_BaseActiveXImplEx::OnControlChange(int controlId) {

@@ -74,14 +74,19 @@ STDMETHODIMP CqvFDT_BasePropertyPageImpl::IsPageDirty() noexcept {
     return HasUnappliedChanges() && !Mode().Is(AXDLG_IMMEDIATE) ? S_OK : S_FALSE;
 }
 
+// The page is dirty while it holds an edit, even one that waits in a closed field: the frame must not go over it. The
+// site also hears when Apply comes to have something to do, or no longer, as a field with an edit opens or closes.
 void CqvFDT_BasePropertyPageImpl::SetDirty(bool dirty) {
-    if (dirty == HasUnappliedChanges()) return;
+    const bool offersApply = dirty && Parameters().HasEditsToApply();
+    if (dirty == HasUnappliedChanges() && offersApply == m_offersApply) return;
     CqvFDT_BaseActiveXImpl::SetDirty(dirty);
+    m_offersApply = offersApply;
     if (const auto site = PageSite()) site->OnStatusChange(dirty ? PROPPAGESTATUS_DIRTY : PROPPAGESTATUS_CLEAN);
 }
 
 // The page is dirty afterwards exactly while it holds an edit: the user may have typed on during the writes, and OK
-// must not close over that; and an edit that went while the user was being told leaves nothing to apply.
+// must not close over that; and an edit that went while the user was being told leaves nothing to apply. An edit that
+// waits in a closed field is not written, and the apply fails with it.
 STDMETHODIMP CqvFDT_BasePropertyPageImpl::Apply() noexcept try {
     const auto alive = KeepAlive();
     if (!Parameters().ValidateInput()) return E_FAIL;
@@ -95,7 +100,7 @@ STDMETHODIMP CqvFDT_BasePropertyPageImpl::Apply() noexcept try {
 CATCH_AS_HRESULT
 
 // The DTM may close a field that holds an edit, which then goes; it may be the last that the page had. A field closed
-// for a moment keeps its edit, which counts again once the field opens.
+// for a moment keeps its edit, which Apply writes again once the field opens.
 HRESULT CqvFDT_BasePropertyPageImpl::DispatchNotification(ULONG id, const VARIANT& value) {
     const HRESULT result = CqvFDT_BaseActiveXImpl::DispatchNotification(id, value);
     SetDirty(Parameters().HasEdits());
@@ -113,6 +118,7 @@ CATCH_AS_HRESULT
 
 std::optional<CFdtVariant> CqvFDT_BasePropertyPageImpl::AnswerInfo(ULONG kind) {
     if (kind == AXINFO_UPDATE_LIST && m_hidden) return PackParamUpdateInfoList({});
+    if (kind == AXINFO_EDITS_TO_APPLY) return CFdtVariant(IsPageDirty() == S_OK && Parameters().HasEditsToApply());
     return CqvFDT_BaseActiveXImpl::AnswerInfo(kind);
 }
 

@@ -53,6 +53,7 @@ private:
     ComPtr<IUnknown> m_registeredWith;
     OperationPhase m_operationPhase = opNOT_SUPPORTED;
     bool m_hidden = true;
+    bool m_offersApply = false;    // as the site last heard: some of the edits can be written now
     bool m_keyboardFocus = false;  // the focus was last moved by the keyboard, so a button takes the default look
     HWND m_lastFocus = nullptr;    // when the mouse was last over the page
 };

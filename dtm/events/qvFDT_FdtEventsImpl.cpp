@@ -17,5 +17,7 @@ CATCH_AS_HRESULT
 STDMETHODIMP CqvFDT_FdtEventsImpl::OnUnlockDataSet(BSTR, BSTR, VARIANT_BOOL* ok) noexcept {
     RETURN_IF_NULL(ok, E_POINTER);
     m_lock.SetHeldElsewhere(false);
+    // The open controls may edit the data set again, as they were told that they may not when it was locked.
+    Attempt([this] { ThrowIfFailed(ParameterHandler().NotifyControls(AXN_SET_DATASET_EDITABLE, true)); });
     return Answer(ok, true);
 }

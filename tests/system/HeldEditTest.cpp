@@ -147,4 +147,28 @@ TEST_F(LostEdit, WithTheWindowIsOwnedUpToOnceAndThenLeavesNothingToApply) {
     EXPECT_THAT(dtm.TakeWrites(), IsEmpty());
 }
 
+// The DTM forgets what a reset took, and the page hears of that before the field under the edit closes: the edit went
+// with the reset, and there is nothing to ask about or to apply.
+using EditAtAReset = PageFixture;
+
+TEST_F(EditAtAReset, GoesWithTheResetEvenWhenTheForgettingComesBeforeTheFieldCloses) {
+    constexpr int kKD = 3056;
+    device.TakeOutOfService();
+    OpenSettled(L"Control Parameters");
+    ASSERT_TRUE(Eventually([&] { return IsEnabled(kKD) && !Text(kKD).empty(); }));
+    Type(kKD, L"33");
+    ASSERT_TRUE(IsEnabled(kApply));
+    dtm.TakeWrites();
+
+    ASSERT_EQ(dtm.As<IqvFdtDeviceValues>()->ForgetDeviceValues(), S_OK);
+    EXPECT_NE(Text(kKD), L"33");
+    EXPECT_NE(Marker(kKD), L"*");
+    EXPECT_FALSE(IsEnabled(kApply));
+
+    Click(IDCANCEL);
+    EXPECT_TRUE(Closes());
+    EXPECT_THAT(dtm.TakeMessages(), IsEmpty());
+    EXPECT_THAT(dtm.TakeWrites(), IsEmpty());
+}
+
 }  // namespace

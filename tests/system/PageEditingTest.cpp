@@ -130,7 +130,8 @@ TEST_F(PageEditing, AnEditOutlastsRefreshesStateChangesAndAnUpload) {
     EXPECT_THAT(dtm.TakeWrites(), ElementsAre("write 550.1=0078"));
 }
 
-TEST_F(PageEditing, AnEditGivesWayToTheRealValueWhenTheValveGoesIntoServiceAndIsDropped) {
+// Not by the technician's doing: the next Apply says so, once.
+TEST_F(PageEditing, AnEditGivesWayToTheRealValueWhenTheValveGoesIntoServiceAndIsToldAsLost) {
     page.Type(kKP, L"120");
     page.Type(kKI, L"41");
     device.Set({417, 1}, "10");
@@ -138,8 +139,12 @@ TEST_F(PageEditing, AnEditGivesWayToTheRealValueWhenTheValveGoesIntoServiceAndIs
 
     ASSERT_TRUE(Eventually([&] { return !page.IsEnabled(kKP); }));
     EXPECT_EQ(page.Text(kKP) + page.Marker(kKP), L"50");
-    EXPECT_FALSE(page.Dirty());
+    EXPECT_TRUE(page.Dirty());
 
+    EXPECT_EQ(page->Apply(), E_FAIL);
+    EXPECT_THAT(dtm.TakeMessages(),
+                ElementsAre(L"The value of \"KP\" was not written.\r\nThe value of \"KI\" was not written."));
+    EXPECT_FALSE(page.Dirty());
     EXPECT_EQ(page->Apply(), S_OK);
     EXPECT_THAT(dtm.TakeMessages(), IsEmpty());
     EXPECT_THAT(dtm.TakeWrites(), IsEmpty());
@@ -177,16 +182,22 @@ TEST_F(PageEditing, WhatIsTypedDuringAnApplyWaitsForTheNext) {
     dtm.channel->faultOf = nullptr;
 }
 
-// The lost link locks the page, and the edit waits in it for the link to come back.
-TEST_F(PageEditing, AnEditThatTheLostLinkCannotTakeIsNeitherWrittenNorCounted) {
+// The lost link locks the page, and the edit waits in it for the link to come back. A frame that applies the page
+// meanwhile is told that the edit was not written, and the page stays dirty.
+TEST_F(PageEditing, AnEditThatTheLostLinkCannotTakeIsNotWrittenAndFailsTheApply) {
     page.Type(kKP, L"120");
     dtm.channel->AbortLink();
     ASSERT_TRUE(Eventually([&] { return !page.IsEnabled(kKP); }));
+    ASSERT_TRUE(Eventually([&] { return !dtm.frame->userMessages.empty(); }));
+    dtm.TakeMessages();
 
-    EXPECT_FALSE(page.Dirty());
-    EXPECT_EQ(page->Apply(), S_OK);
+    EXPECT_TRUE(page.Dirty());
+    EXPECT_EQ(page->Apply(), E_FAIL);
+    EXPECT_THAT(dtm.TakeMessages(), ElementsAre(L"The value of \"KP\" was not written: it cannot be changed at the "
+                                                L"moment, and waits in its field."));
     EXPECT_THAT(dtm.TakeWrites(), IsEmpty());
     EXPECT_EQ(page.Text(kKP) + page.Marker(kKP), L"120*");
+    EXPECT_TRUE(page.Dirty());
 }
 
 using PageEditingAlone = PageEditing;

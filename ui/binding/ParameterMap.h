@@ -59,9 +59,14 @@ public:
     void OnLeft(ParameterRow& row);
     // Gives up the row's edit, and shows what the DTM has.
     void Revert(ParameterRow& row);
-    // Whether something that the user has typed is still to be written, to be corrected, or to be reported as lost. An
-    // edit that waits in a field closed for a moment is none of these until the field opens again.
+    // Whether something that the user has typed is still to be written, to be corrected, or to be reported as lost;
+    // an edit that waits in a field closed for a moment is among them. The dialog may not go over any of them unasked.
     bool HasEdits() const noexcept;
+    // Whether Apply has something to do now: what waits in a closed field is not written until the field opens.
+    bool HasEditsToApply() const noexcept;
+    // The device has been reset, and the DTM has forgotten every value that it had read. An edit over a value that is
+    // not known now went with the reset, once its field closes.
+    void OnDeviceReset();
     // The dialog's window is going, and with it whatever the user has typed.
     void LoseEdits() noexcept;
     // Nothing when the content is no value of the parameter's type. Throws E_INVALIDARG for an id without a row,
@@ -75,9 +80,9 @@ public:
     bool ValidateInput();
 
     // Writes the modified rows, in map order, and pumps messages meanwhile. A value that is not taken stays modified;
-    // so do those that are not sent to the device once it has left a write unanswered. The user is told of them all in
-    // one message, and it throws E_FAIL. It fails likewise, once, for edits that were
-    // lost since the last time. Throws E_PENDING while a device command is running.
+    // so do those that are not sent to the device once it has left a write unanswered, and those that wait in a field
+    // closed for a moment. The user is told of them all in one message, and it throws E_FAIL. It fails likewise, once,
+    // for edits that were lost since the last time. Throws E_PENDING while a device command is running.
     void Apply(Applied& applied);
     // Writes one row at once, if it holds a valid edit.
     void Commit(ParameterRow& row);

@@ -20,6 +20,11 @@ std::wstring NotWrittenText(const std::wstring& label) {
     return FormatBSTR(L"The value of \"%s\" was not written.", label);
 }
 
+std::wstring HeldText(const std::wstring& label) {
+    return FormatBSTR(
+        L"The value of \"%s\" was not written: it cannot be changed at the moment, and waits in its field.", label);
+}
+
 std::wstring UnwrittenText(const std::wstring& label, DtmAccess::WriteOutcome outcome) {
     return outcome == Unanswered ? UnansweredWriteText(FormatBSTR(L"The value of \"%s\"", label))
                                  : NotWrittenText(label);
@@ -44,6 +49,10 @@ bool ParameterMap::HoldsEdit(ULONG id) {
 }
 
 bool ParameterMap::HasEdits() const noexcept {
+    return std::ranges::any_of(m_rows, [](const ParameterRow& row) { return row.HasEdit() || row.lostEdit; });
+}
+
+bool ParameterMap::HasEditsToApply() const noexcept {
     return std::ranges::any_of(m_rows, [](const ParameterRow& row) { return row.HasEditToApply() || row.lostEdit; });
 }
 
@@ -156,12 +165,16 @@ DtmAccess::WriteOutcome ParameterMap::Write(ParameterRow& row, const CFdtVariant
 // The values are all taken first: the user can type on during the writes, and half a number must not go out with them.
 // Each edit is tried, and the user hears of all that were not written at once, after those that were lost before.
 // Once the device has left a write unanswered, nothing more is sent: each write would only wait out its own time. The
-// edits kept back stay as they are, for another apply, and the user hears which they are after the unanswered one.
+// edits kept back stay as they are, for another apply, and the user hears which they are after the unanswered one. An
+// edit that waits in a closed field is not written, and the user hears of it last, since it is still there to write.
 void ParameterMap::WriteEdits(std::span<ParameterRow> rows, Applied& applied, std::vector<std::wstring> unwritten) {
     const DtmAccess dtm = m_dtm;
     std::vector<std::tuple<ParameterRow&, std::wstring, std::optional<CFdtVariant>, bool>> edits;
+    std::vector<std::wstring> held;
     for (ParameterRow& row : rows)
-        if (row.HasEditToApply())
+        if (row.HasHeldEdit())
+            held.push_back(HeldText(row.Label()));
+        else if (row.HasEditToApply())
             edits.emplace_back(row, row.Label(), WritableValue(row.parameterId),
                                m_dtm.IsDeviceParameter(row.parameterId) && !m_mode.InDataSetView(row));
 
@@ -180,6 +193,7 @@ void ParameterMap::WriteEdits(std::span<ParameterRow> rows, Applied& applied, st
         silent = silent || outcome == Unanswered;
     }
     if (!unsent.empty()) unwritten.push_back(UnsentValuesText(unsent));
+    unwritten.insert(unwritten.end(), held.begin(), held.end());
     if (!unwritten.empty()) FailUnwritten(dtm, unwritten);
 }
 

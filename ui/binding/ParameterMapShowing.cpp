@@ -5,6 +5,7 @@
 
 #include "interfaces/DtmServices.h"
 #include "platform/Com.h"
+#include "ui/binding/DeviceTurn.h"
 #include "ui/binding/ParameterMap.h"
 
 namespace {
@@ -19,12 +20,10 @@ bool KeepsEdit(const ParameterRow& row, ULONG state) noexcept {
     return (state & (PARSTATE_EDITABLE | PARSTATE_LOCKED)) && !(state & PARSTATE_HIDDEN);
 }
 
-// The row's own bit says whether the DTM had the device value when the row last heard of it.
+// A value that the device has told again is no longer one that a reset took. Only the DTM's notice of a reset says
+// that one did: a value that is not known for want of an answer is not forgotten by the device.
 void NoteDeviceValue(ParameterRow& row, ULONG state) noexcept {
-    if (!(state & PARSTATE_NO_VALUE))
-        row.valueForgotten = false;
-    else if (!row.Is(PARSTATE_NO_VALUE))
-        row.valueForgotten = true;
+    if (!(state & PARSTATE_NO_VALUE)) row.valueForgotten = false;
 }
 
 }  // namespace
@@ -145,13 +144,17 @@ void ParameterMap::RefreshState(ULONG id) {
     const ULONG state = GetEditState(id);
 
     // What the user has typed keeps its marks while its field is open or closed only for a moment. When the field
-    // closes for good, the edit is dropped, not kept as lost: Apply could never write it, and the field shows the DTM's
-    // value again.
+    // closes for good, the field shows the DTM's value again. The edit goes without a word where the user brought
+    // that about, by a command of the device or by its reset; otherwise it is kept as lost, and the next Apply says so.
     NoteDeviceValue(row, state);
-    if (KeepsEdit(row, state))
-        SetParameterStateByID(id, (state & ~kEditMarks) | (row.state & kEditMarks));
-    else
-        Revert(row);
+    if (KeepsEdit(row, state)) return SetParameterStateByID(id, (state & ~kEditMarks) | (row.state & kEditMarks));
+    if (row.valueForgotten || DeviceTurn::IsTaken(m_dtm)) row.ForgetEdit();
+    ShowDtmValue(row);
+}
+
+void ParameterMap::OnDeviceReset() {
+    for (ParameterRow& row : m_rows)
+        if (row.touched && (GetParameterState(row.parameterId) & PARSTATE_NO_VALUE)) row.valueForgotten = true;
 }
 
 void ParameterMap::Revert(ParameterRow& row) {

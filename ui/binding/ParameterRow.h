@@ -40,9 +40,10 @@ public:
     // The marks alone may be the DTM's own, and the control then shows a rounded value or a mere default.
     bool HasEdit() const noexcept { return touched && Is(kEditMarks); }
     // The field is closed only for a moment: the whole page is locked, or the DTM lacks a value that decides it. An
-    // edit waits in it, and is neither written nor counted until it opens again.
+    // edit waits in it, held: it is not written until the field opens again, but it is still the user's.
     bool IsClosedForAMoment() const noexcept { return Is(PARSTATE_LOCKED | PARSTATE_UNDECIDED); }
     bool HasEditToApply() const noexcept { return HasEdit() && !IsClosedForAMoment(); }
+    bool HasHeldEdit() const noexcept { return HasEdit() && IsClosedForAMoment(); }
     // For an edit that has been written, or that the user has replaced or taken back.
     void ForgetEdit() noexcept { touched = lostEdit = valueForgotten = false; }
     // For an edit that goes without the user's doing.
@@ -55,8 +56,8 @@ public:
     bool touched = false;
     // The user still expects a value to be written that the control no longer holds.
     bool lostEdit = false;
-    // Since the edit was typed, the DTM has forgotten the device value under it, as a reset makes it do, and no read
-    // has brought it back.
+    // Since the edit was typed, the device has been reset, and no read has brought the value under the edit back. Set
+    // by the DTM's notice of the reset, and ended by a known device value or by the edit's end.
     bool valueForgotten = false;
 
 private:

@@ -58,12 +58,18 @@ bool CqvFDT_BasePPFrameImpl::ApplyAll() {
     return false;
 }
 
-// Whether the frame may close: there are no edits, or they have been applied, or the user has given them up.
+// Whether the frame may close: there are no edits, or they have been applied, or the user has given them up. Edits that
+// wait in closed fields cannot be applied, and the pages name them when an apply is tried: so where they are all that
+// there is, the user is asked only whether to keep them. As with the other question, No closes without them.
 bool CqvFDT_BasePPFrameImpl::SettleEdits() {
     if (!m_applyPages || !m_running || !m_pages.AnyDirty()) return true;
     const ScopedValue busy(m_busy, true);
-    const int answer = ShowUserMessage(GetToolkitMessage(ControlMessage::ApplyChanges),
-                                       GetToolkitMessage(ControlMessage::Warning), MB_YESNOCANCEL | MB_ICONQUESTION);
+    const auto warning = GetToolkitMessage(ControlMessage::Warning);
+    if (!m_pages.AnyToApply())
+        return ShowUserMessage(GetToolkitMessage(ControlMessage::KeepHeldChanges), warning,
+                               MB_YESNO | MB_ICONQUESTION) != IDYES;
+    const int answer =
+        ShowUserMessage(GetToolkitMessage(ControlMessage::ApplyChanges), warning, MB_YESNOCANCEL | MB_ICONQUESTION);
     return answer == IDYES ? ApplyAll() : answer != IDCANCEL;
 }
 
@@ -87,10 +93,10 @@ void CqvFDT_BasePPFrameImpl::OnStillOpen(bool closeAccepted) {
     EnableApply(false);
 }
 
-// The button stays enabled as long as there is a page to apply.
+// The button stays enabled as long as a page has something that its Apply can write.
 void CqvFDT_BasePPFrameImpl::EnableApply(bool enable) {
     CqvFDT_IDtmActiveXControlImpl::EnableApply(enable ||
-                                               (m_applyPages && Parameters().EditingEnabled() && m_pages.AnyDirty()));
+                                               (m_applyPages && Parameters().EditingEnabled() && m_pages.AnyToApply()));
 }
 
 void CqvFDT_BasePPFrameImpl::ReturnFocusToPage() const {
@@ -99,11 +105,11 @@ void CqvFDT_BasePPFrameImpl::ReturnFocusToPage() const {
             SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_PAGE_CONTAINER, PPN_RESTORE_FOCUS), 0);
 }
 
-// A page that is clean again may have held the last edit that Apply could write.
+// A page that is clean again may have held the last edit that Apply could write; one that is still dirty may hold only
+// edits that wait in closed fields, or may have one that can be written again.
 STDMETHODIMP CqvFDT_BasePPFrameImpl::OnStatusChange(DWORD flags) noexcept try {
-    const bool dirty = flags & PROPPAGESTATUS_DIRTY;
-    if (dirty) m_closing = false;
-    EnableApply(dirty && m_applyPages && Parameters().EditingEnabled());
+    if (flags & PROPPAGESTATUS_DIRTY) m_closing = false;
+    EnableApply(false);
     return S_OK;
 }
 CATCH_AS_HRESULT

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "interfaces/Controls.h"
+#include "interfaces/Notifications.h"
 #include "platform/Bstr.h"
 #include "platform/window/PropertyPage.h"
+#include "support/FdtVariant.h"
 
 bool PageSet::Create(std::span<const CLSID> classes, IPropertyPageSite* site, IUnknown* object) {
     if (!m_pages.empty()) return Attach(site, object);
@@ -68,6 +70,16 @@ void PageSet::StopAll() noexcept {
         VARIANT_BOOL ok;
         if (std::exchange(entry.started, false)) Query<IqvFdtPropertyPageControl>(entry.page)->PrepareToRelease(&ok);
     }
+}
+
+bool PageSet::AnyToApply() const noexcept {
+    return std::ranges::any_of(m_pages, [](const Entry& entry) {
+        CFdtVariant toApply;
+        const auto info = Query<IqvFdtActiveXInfo>(entry.page);
+        if (!info || info->GetInfo(CFdtVariant(AXINFO_EDITS_TO_APPLY), toApply.Receive()) != S_OK)
+            return entry.page->IsPageDirty() == S_OK;
+        return toApply.vt == VT_BOOL && toApply.boolVal != VARIANT_FALSE;
+    });
 }
 
 std::optional<size_t> PageSet::FirstDirty() const noexcept {

@@ -33,7 +33,10 @@ public:
     HRESULT Start(size_t index, const std::wstring& functionCall, IUnknown* dtm);
     void StopAll() noexcept;
 
+    // Dirty: a page holds edits, which the frame may not close over unasked.
     bool AnyDirty() const noexcept { return FirstDirty().has_value(); }
+    // Some of them can be written now. A page that does not say holds only edits that can.
+    bool AnyToApply() const noexcept;
     // Applies the dirty pages in order, and pumps messages. Answers the page that failed, where it stops, or one that
     // the user has edited meanwhile.
     std::optional<size_t> ApplyAll();
