@@ -182,6 +182,12 @@ STDMETHODIMP CqvFDT_ParameterHandlerImpl::SetInfo(VARIANT id, VARIANT mask, VARI
 }
 CATCH_AS_HRESULT
 
+STDMETHODIMP CqvFDT_ParameterHandlerImpl::ChangeFlag(VARIANT id, long flag, VARIANT_BOOL set) noexcept try {
+    SetFlag(VariantToULong(id), static_cast<ULONG>(flag), set != VARIANT_FALSE);
+    return S_OK;
+}
+CATCH_AS_HRESULT
+
 STDMETHODIMP CqvFDT_ParameterHandlerImpl::GetParameterValue(VARIANT id, VARIANT* value) noexcept {
     return GetInfo(id, CFdtVariant(PARINFO_VALUE), value);
 }

@@ -69,6 +69,7 @@ public:
     STDMETHODIMP GetParameterId(VARIANT position, VARIANT* id) noexcept override;
     STDMETHODIMP GetInfo(VARIANT id, VARIANT mask, VARIANT* value) noexcept override;
     STDMETHODIMP SetInfo(VARIANT id, VARIANT mask, VARIANT value) noexcept override;
+    STDMETHODIMP ChangeFlag(VARIANT id, long flag, VARIANT_BOOL set) noexcept override;
 
     // IqvFdtDeviceValues
     STDMETHODIMP ForgetDeviceValues() noexcept override;

@@ -85,11 +85,8 @@ UpdateCycles::SUpdateCycle& UpdateCycles::CycleOf(ULONG seconds) {
     return found->second;
 }
 
+// In one call, on the side that owns the flags: between two calls the frame's thread may change the others.
 void UpdateCycles::MarkCyclic(ULONG parameterId, bool cyclic) const {
     const auto records = m_link.RequireDtm<IqvFdtParameterInfo>(E_POINTER);
-    const CFdtVariant id = parameterId;
-    const CFdtVariant member = PARINFO_FLAGS;
-    CFdtVariant stored;
-    ThrowIfFailed(records->GetInfo(id, member, stored.Receive()));
-    ThrowIfFailed(records->SetInfo(id, member, CFdtVariant(WithFlag(VariantToULong(stored), PARAM_CYCLIC, cyclic))));
+    ThrowIfFailed(records->ChangeFlag(CFdtVariant(parameterId), PARAM_CYCLIC, cyclic ? VARIANT_TRUE : VARIANT_FALSE));
 }

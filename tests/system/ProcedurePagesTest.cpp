@@ -31,6 +31,13 @@ constexpr wchar_t kResetUnanswered[] =
     L"and check its values.";
 constexpr wchar_t kReturnQuestion[] = L"The positioner will be taken into AUTO mode. Will you proceed?";
 
+// The requests of the bus, each on a line of its own and none left out, for the message of a failed check.
+std::string Listed(const std::vector<std::string>& traffic) {
+    std::string listed;
+    for (const std::string& request : traffic) listed += "\n    " + request;
+    return listed;
+}
+
 class ProcedurePages : public PageFixture {
 protected:
     // From now on, the requests with this text meet the fault once the command has been sent and a few have passed.
@@ -542,13 +549,15 @@ TEST_F(ProcedurePages, AConfirmedResetLeavesNothingOfferedThatNeedsOutOfService)
     }
 
     dtm.Disconnect();
+    dtm.TakeTraffic();
     dtm.Connect();
     ChoosePage(kControlMode);
     EXPECT_TRUE(Eventually([&] { return Sight() == plainMode; }));
     EXPECT_EQ(Sight(), plainMode);
-    // Within one period of the page's own reads, which bring whatever the first of them after the new link did not.
+    // The first of the page's reads after the new link must bring every value: the next comes only a period later.
     ChoosePage(kControlParameters);
-    EXPECT_TRUE(Eventually([&] { return Sight() == plainParameters; }, 45'000));
+    EXPECT_TRUE(Eventually([&] { return Sight() == plainParameters; }))
+        << "The bus since the link:" << Listed(dtm.channel->Traffic());
     EXPECT_EQ(Sight(), plainParameters);
 }
 
