@@ -401,6 +401,26 @@ protected:
         return true;
     }
 
+    // The names of each record whose value the DTM holds: a record is known or not known as a whole.
+    std::vector<ParameterId> KnownNames() const {
+        std::vector<ParameterId> known;
+        for (const Record* record : {&kActualMode, &kLock, &kControlMode, &kAOMode, &kDOMode})
+            for (const ParameterId id : record->names)
+                if (!dtm->GetDeviceValue(id).IsEmpty()) known.push_back(id);
+        return known;
+    }
+    static std::vector<ParameterId> KnownNamesOf(const Known& state) {
+        const std::pair<const Record*, bool> records[] = {
+            {&kActualMode, state.mode.has_value()},     {&kLock, state.lock.has_value()},
+            {&kControlMode, state.control.has_value()}, {&kAOMode, state.analog != NotKnown},
+            {&kDOMode, state.discrete != NotKnown},
+        };
+        std::vector<ParameterId> known;
+        for (const auto& [record, isKnown] : records)
+            if (isKnown) known.insert(known.end(), record->names.begin(), record->names.end());
+        return known;
+    }
+
     // The data set of the instance, loaded into one that has never been online; and its gates, which are not stored.
     Flags LoadedOffline() const {
         const auto stream = CreateMemoryStream();
@@ -430,9 +450,28 @@ TEST_F(KnownStatesAtTheLastStep, GiveTheSameFlagsAsPlainReads) {
                              (fromTheSame ? ", from the same" : ", from the opposite"));
                 if (!Take(step, fromTheSame, state)) continue;
                 EXPECT_THAT(Differences(expected, Seen()), IsEmpty());
+                EXPECT_THAT(KnownNames(), ElementsAreArray(KnownNamesOf(state)));
             }
         }
     }
+}
+
+// An output that its gate opened on the last link stays shut on the next, though its block's mode comes again as it
+// was and nothing is forgotten: the opening was an event of the last link.
+TEST_F(KnownStatesAtTheLastStep, AnOutputOpenedOnTheLastLinkStaysShutOnTheNext) {
+    const Known opened = kStates[0];
+    Connect();
+    ReadPlainly(opened);
+    ASSERT_THAT(OpenedBy(Seen()), Contains("analog output"));
+    GoOffline();
+    GoOnline();
+    Read(kActualMode, *opened.mode);
+    Read(kLock, *opened.lock);
+    Read(kControlMode, *opened.control);
+    for (const Block* block : {&kAnalog, &kDiscrete}) Read(block->mode, BlockMode::Manual);
+    const std::vector<std::string> open = OpenedBy(Seen());
+    EXPECT_THAT(open, Not(Contains("analog output")));
+    EXPECT_THAT(open, Not(Contains("discrete outputs")));
 }
 
 // Offline nothing of the last link decides: the flags are those of the same data set loaded into an instance that has
