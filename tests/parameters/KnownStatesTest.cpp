@@ -102,6 +102,7 @@ enum class Way {
     OnlineAgain,
     Upload,
     FailedUpload,
+    PagesRead,
     Load,
 };
 const std::pair<Way, const char*> kWays[] = {
@@ -113,6 +114,7 @@ const std::pair<Way, const char*> kWays[] = {
     {Way::OnlineAgain, "online again after a lost link"},
     {Way::Upload, "an upload"},
     {Way::FailedUpload, "an upload whose reads of what is not known go unanswered"},
+    {Way::PagesRead, "a page's group read whose reads of what is not known go unanswered"},
     {Way::Load, "a load into the running instance"},
 };
 
@@ -196,9 +198,10 @@ protected:
             if ((block == &kAnalog ? state.analog : state.discrete) == NotKnown) TimeOut(block->mode);
     }
 
-    // An upload brings the state, after the device held the values before: the same block modes for what is open,
-    // Auto for what a new mode shuts, and no answer for what is not known.
-    void Upload(const Known& before, const Known& state, bool fails) {
+    // An upload, or a page's group read of the device alone, brings the state after the device held the values
+    // before: the same block modes for what is open, Auto for what a new mode shuts, and no answer for what is not
+    // known.
+    void Upload(const Known& before, const Known& state, bool fails, bool quiet = false) {
         const std::pair<const Block*, Output> blocks[] = {{&kAnalog, state.analog}, {&kDiscrete, state.discrete}};
         ReadPlainly(before);
         for (const auto& [block, output] : blocks) Open(*block, output == Shut ? Auto : BlockMode::Manual);
@@ -211,9 +214,13 @@ protected:
             TimeOutTheUnknown(state);
             if (fails) dtm->result = E_FAIL;
         };
-        VARIANT_BOOL ok = VARIANT_FALSE;
-        ASSERT_EQ(dtm->UploadParameters(nullptr, Bstr(L"job"), &ok), S_OK);
-        EXPECT_EQ(ok, ToVariantBool(!fails));
+        if (quiet) {
+            dtm->ReadParameterGroupQuiet(dtm->GetUploadList(), L"page");
+        } else {
+            VARIANT_BOOL ok = VARIANT_FALSE;
+            ASSERT_EQ(dtm->UploadParameters(nullptr, Bstr(L"job"), &ok), S_OK);
+            EXPECT_EQ(ok, ToVariantBool(!fails));
+        }
         dtm->result = S_OK;
     }
 
@@ -247,6 +254,7 @@ protected:
                 return BringAll(state);
             case Way::Upload:
             case Way::FailedUpload: return Upload(before, state, way == Way::FailedUpload);
+            case Way::PagesRead: return Upload(before, state, false, true);
             case Way::Load: {
                 const auto other = Create<ObservedDtm>();
                 other->StoreValue(par::WriteLockMirror, before.lock.value_or(Unlocked));

@@ -47,13 +47,15 @@ protected:
 
 // Out of service, unlocked, in position control; the link is lost, and meanwhile the device is locked, put in Auto and
 // switched to discrete control. The frame's call brings the DTM online again, and the new link cannot read the mode,
-// the lock or the control mode: what the last link read of them decides nothing.
+// the lock or the control mode: what the last link read of them decides nothing, and the technician's edit waits.
 TEST_F(KnownOnThisLink, OnlineAgainAfterALostLinkNothingThatTheLastLinkReadDecides) {
     device.TakeOutOfService();
     OpenSettled(L"Control Parameters");
     ASSERT_TRUE(dtm.ReadFromDevice(par::ControlMode));
     ASSERT_TRUE(Eventually([&] { return ControlParameters() == L"OOS|KP editable|no Apply"; }));
     ASSERT_TRUE(Editable(par::KP) && Editable(par::AOTargetMode));
+    Type(kKP, L"150");
+    dtm.TakeWrites();
 
     dtm.channel->AbortLink();
     ASSERT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
@@ -79,6 +81,7 @@ TEST_F(KnownOnThisLink, OnlineAgainAfterALostLinkNothingThatTheLastLinkReadDecid
     EXPECT_EQ(FrameWritesKP(), L"bad invalidValue");
     EXPECT_THAT(dtm.channel->Traffic("write"), IsEmpty());
     EXPECT_EQ(ControlParameters(), L"|KP locked|no Apply");
+    EXPECT_EQ(Text(kKP) + Marker(kKP), L"150*");
     EXPECT_EQ(dtm.DeviceValue(par::TransducerActualMode), "EMPTY");
     dtm.channel->faultOf = nullptr;
 }
@@ -93,9 +96,14 @@ TEST_F(KnownOnThisLink, AnUploadWhoseReadOfTheModeGoesUnansweredLeavesTheModeNot
     ASSERT_EQ(ControlParameters(), L"OOS|KP editable|Apply");
     dtm.TakeWrites();
 
-    dtm.channel->faultOf = [](const BusRequest& request) {
-        return request.Text().starts_with("read 417.2") ? BusFault::Silence : BusFault::None;
+    // The page reads the mode by itself, and an answer to such a read that came after the upload's would bring it
+    // again.
+    BusFault fault = BusFault::ServiceError;
+    dtm.channel->faultOf = [&](const BusRequest& request) {
+        return request.Text().starts_with("read 417.2") ? fault : BusFault::None;
     };
+    ASSERT_TRUE(dtm.AwaitOwedAnswers());
+    fault = BusFault::Silence;
     EXPECT_FALSE(dtm.Upload());
     EXPECT_THAT(dtm.frame->ErrorMessages(), Contains(L"Upload parameters failed"));
 
