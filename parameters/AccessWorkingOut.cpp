@@ -14,6 +14,9 @@ constexpr ULONG kDecidedFlags = PARAM_OFFLINE_WRITE | PARAM_UNDECIDED | PARAM_IN
 
 void CqvFDT_ParameterHandlerImpl::DtmStateChanged() {
     const KnownValuesChange change(*this);
+    if (DeviceIsOnline())
+        for (const ParameterId id : ClearDeviceValues())
+            if (HasParameter(id)) TellForgotten(id);
     OnDtmStateChanged();
 }
 

@@ -88,11 +88,14 @@ void CqvFDT_ParameterHandlerImpl::SetMember(ParameterId id, ParameterMember memb
     m_parameters.SetMember(id, member, value);
 }
 
-void CqvFDT_ParameterHandlerImpl::ClearDeviceValues() {
+std::vector<ParameterId> CqvFDT_ParameterHandlerImpl::ClearDeviceValues() {
     const KnownValuesChange change(*this);
+    std::vector<ParameterId> cleared = ParameterIds();
+    std::erase_if(cleared, [this](ParameterId id) { return GetDeviceValue(id).IsEmpty(); });
     for (const ParameterId id : ParameterIds()) SetDeviceValue(id, {});
     m_forgotten.clear();
     OnDeviceValuesForgotten();
+    return cleared;
 }
 
 std::wstring CqvFDT_ParameterHandlerImpl::GetEnumerationText(ParameterId id, const VARIANT& value) const {

@@ -103,8 +103,9 @@ public:
     void SetFlag(ParameterId id, ULONG flag, bool set);
     CFdtVariant GetMember(ParameterId id, ParameterMember member) const { return m_parameters.GetMember(id, member); }
     void SetMember(ParameterId id, ParameterMember member, const CFdtVariant& value);
-    // A new link begins: no device value is known, and none counts as forgotten.
-    void ClearDeviceValues();
+    // A new link begins: no device value is known, and none counts as forgotten. Tells nobody; gives the parameters
+    // whose value it took.
+    std::vector<ParameterId> ClearDeviceValues();
 
     // Stores a data-set value with all that follows from it: audit entry, modified mark, notifications, relations.
     void StoreValue(ParameterId id, const CFdtVariant& value);
@@ -139,7 +140,8 @@ public:
     private:
         CqvFDT_ParameterHandlerImpl& m_handler;
     };
-    // The DTM has come online or gone offline.
+    // The DTM has come online or gone offline. A link that comes up knows nothing of what the last one read, so what
+    // that one left counts as never read, and the open controls are told of each value that goes.
     void DtmStateChanged();
     // The relations open nothing that the user's level keeps closed. No level closes anything. Set before the DTM is
     // configured, as Config sets it, this works nothing out: the level holds from the working-out of the configured

@@ -55,8 +55,7 @@ STDMETHODIMP CqvFDT_BaseConnectionImpl::UpdateParameterListAsync(VARIANT cookie,
 
     STransactionInfo update;
     for (const ProtocolRequest& request : site->protocol->CreateReadRequests(listKey, DeviceReference())) {
-        if (!request.document.empty())
-            update.requests.push_back(Transaction(request.document, Distribution(request.key)));
+        if (!request.document.empty()) update.requests.push_back(ParameterExchange(request));
     }
     if (update.requests.empty()) return S_FALSE;
     update.onDone = [this, cookie = CFdtVariant(cookie), id = TextOf(requestId)] {

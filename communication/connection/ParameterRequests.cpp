@@ -24,8 +24,11 @@ bool CqvFDT_BaseConnectionImpl::PostTransaction(const std::wstring& document,
 HRESULT CqvFDT_BaseConnectionImpl::AwaitTransaction(const std::wstring& document,
                                                     ChannelRequest::ResponseHandler onResponse,
                                                     const std::function<void()>& onSent) {
+    return AwaitRequest(Transaction(document, std::move(onResponse)), onSent);
+}
+
+HRESULT CqvFDT_BaseConnectionImpl::AwaitRequest(ChannelRequest request, const std::function<void()>& onSent) {
     // A transaction that the channel declines is waited for all the same, and so ends as an unanswered one does.
-    ChannelRequest request = Transaction(document, std::move(onResponse));
     request.send = [&onSent, send = request.send](BSTR invokeId) {
         send(invokeId);
         if (onSent) onSent();
@@ -34,26 +37,32 @@ HRESULT CqvFDT_BaseConnectionImpl::AwaitTransaction(const std::wstring& document
     return m_pending.Await(request, kRequestTimeoutMs);
 }
 
-// Hands the response to the parameter model.
-ChannelRequest::ResponseHandler CqvFDT_BaseConnectionImpl::Distribution(const VARIANT& key) const {
-    return [this, key = CFdtVariant(key)](const std::wstring& response) {
+// The parameter model hears of the response, and that none came, as of any other failure: however the request was
+// sent, a read that goes unanswered takes back what its answer would have brought, but nothing that another request
+// of the record, sent later, has brought meanwhile.
+ChannelRequest CqvFDT_BaseConnectionImpl::ParameterExchange(const ProtocolRequest& request) const {
+    ChannelRequest exchange = Transaction(request.document, [this, key = request.key](const std::wstring& response) {
         HoldSite()->protocol->HandleTransactionResponse(key, response);
         return S_OK;
+    });
+    const auto lastAnswerBefore = std::make_shared<AnswerLog::Number>();
+    exchange.send = [this, lastAnswerBefore, send = std::move(exchange.send)](BSTR invokeId) {
+        *lastAnswerBefore = HoldSite()->protocol->LastAnswer();
+        return send(invokeId);
     };
+    exchange.onUnanswered = [this, key = request.key, lastAnswerBefore] {
+        HoldSite()->protocol->HandleMissingResponse(key, *lastAnswerBefore);
+    };
+    return exchange;
 }
 
 HRESULT CqvFDT_BaseConnectionImpl::PostParameterRequest(const ProtocolRequest& request, VARIANT_BOOL* sent) {
-    // Nobody waits for the answer, so the parameter model must hear that none came, as it hears of any other failure.
-    const auto onEnd = [this, key = request.key, before = HoldSite()->protocol->LastAnswer()](HRESULT result) {
-        if (result == E_ABORT) HoldSite()->protocol->HandleMissingResponse(key, before);
-    };
-    return PostTransaction(request.document, Distribution(request.key), kRequestTimeoutMs, onEnd) ? Answer(sent, true)
-                                                                                                  : E_FAIL;
+    return m_pending.Post(ParameterExchange(request), kRequestTimeoutMs) ? Answer(sent, true) : E_FAIL;
 }
 
 HRESULT CqvFDT_BaseConnectionImpl::AwaitParameterRequest(const ProtocolRequest& request,
                                                          const std::function<void()>& onSent) {
-    return AwaitTransaction(request.document, Distribution(request.key), onSent);
+    return AwaitRequest(ParameterExchange(request), onSent);
 }
 
 // Keeps the response from the parameter model. Throws unless the device has done what was asked.

@@ -10,6 +10,11 @@ void PendingRequests::SPendingRequest::End(HRESULT result) const noexcept {
     if (onEnd) Attempt([&] { onEnd(result); });
 }
 
+void PendingRequests::SPendingRequest::EndUnanswered() const noexcept {
+    if (onUnanswered) Attempt(onUnanswered);
+    End(E_ABORT);
+}
+
 bool PendingRequests::Post(const ChannelRequest& request, DWORD timeoutMs, EndHandler onEnd) {
     return Send(request, timeoutMs, std::move(onEnd)).has_value();
 }
@@ -23,14 +28,14 @@ HRESULT PendingRequests::Await(const ChannelRequest& request, DWORD timeoutMs) {
     });
     if (!number) Throw(E_FAIL);
     WaitWithMessagePump(ended.Handle(), timeoutMs);
-    Take(*number);
+    if (const auto unanswered = Take(*number)) unanswered->EndUnanswered();
     return result;
 }
 
 std::optional<UINT_PTR> PendingRequests::Send(const ChannelRequest& request, DWORD timeoutMs, EndHandler onEnd) {
     const UINT_PTR number = ++m_lastNumber;
     const std::wstring invokeId = CreateGuidBSTR();
-    m_requests.push_back({number, invokeId, request.kind, request.onResponse, std::move(onEnd)});
+    m_requests.push_back({number, invokeId, request.kind, request.onResponse, request.onUnanswered, std::move(onEnd)});
 
     const HRESULT taken = Attempt([&] {
         if (timeoutMs != INFINITE) StartTimer(number, timeoutMs);
@@ -82,5 +87,5 @@ void CALLBACK PendingRequests::OnTimeout(HWND window, UINT, UINT_PTR number, DWO
     auto* self = reinterpret_cast<PendingRequests*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (!self) return;
     const auto owner = self->m_owner.KeepAlive();
-    if (const auto request = self->Take(number)) request->End(E_ABORT);
+    if (const auto request = self->Take(number)) request->EndUnanswered();
 }

@@ -18,6 +18,8 @@ struct ChannelRequest {
     // Whether a response is to be expected. It may come before this returns.
     std::function<bool(BSTR invokeId)> send;
     ResponseHandler onResponse;
+    // When its time is up with no response, before it ends.
+    std::function<void()> onUnanswered = {};
 };
 
 // The requests that the channel has yet to answer. Each ends exactly once and with a result of its own: that of its
@@ -46,9 +48,11 @@ private:
         std::wstring invokeId;
         RequestKind kind;
         ChannelRequest::ResponseHandler onResponse;
+        std::function<void()> onUnanswered;
         EndHandler onEnd;
 
         void End(HRESULT result) const noexcept;
+        void EndUnanswered() const noexcept;
     };
 
     std::optional<UINT_PTR> Send(const ChannelRequest& request, DWORD timeoutMs, EndHandler onEnd);

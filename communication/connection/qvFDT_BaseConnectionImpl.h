@@ -159,7 +159,8 @@ private:
     void DropLink();
 
     ChannelRequest Transaction(const std::wstring& document, ChannelRequest::ResponseHandler onResponse) const;
-    ChannelRequest::ResponseHandler Distribution(const VARIANT& key) const;
+    HRESULT AwaitRequest(ChannelRequest request, const std::function<void()>& onSent);
+    ChannelRequest ParameterExchange(const ProtocolRequest& request) const;
     HRESULT PostParameterRequest(const ProtocolRequest& request, VARIANT_BOOL* sent);
     HRESULT AwaitParameterRequest(const ProtocolRequest& request, const std::function<void()>& onSent = {});
     TransactionAnswer ParameterTransaction(const ProtocolRequest& request);

@@ -39,8 +39,9 @@ std::wstring WriteItem(DtmContext& dtm, const RequestedItem& item) {
     if (dtm.State() != dsONLINE) return ErrorEntry(item, Quality::Bad, ItemError::NoConnection);
     CqvFDT_ParameterHandlerImpl& parameters = dtm.ParameterHandler();
     const auto parameter = item.Parameter(parameters);
-    // The user may have changed since the request was accepted.
-    if (dtm.IsAboveObserver() && Allows(parameter, PARAM_DEVICE_WRITE)) {
+    // The user may have changed since the request was accepted. What the DTM cannot yet decide, for want of a value
+    // read on this link, waits for the device to tell it.
+    if (dtm.IsAboveObserver() && Allows(parameter, PARAM_DEVICE_WRITE) && !parameter->Has(PARAM_UNDECIDED)) {
         const auto value = item.ValueFor(*parameter, parameters);
         if (value && SendValue(parameters, parameter->m_lId, *value))
             if (const auto readBack = FetchValue(parameters, *parameter))

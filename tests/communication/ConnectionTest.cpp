@@ -225,6 +225,36 @@ TEST_P(Connection, AnUnansweredRequestThatNobodyWaitsForFailsAfterItsTime) {
     }
 }
 
+// However it was sent, a read that goes unanswered leaves nothing of what its answer would have brought standing as the
+// device's value; a direct read, whose answer passes the model by, leaves the model alone.
+TEST_P(Connection, AReadThatGoesUnansweredForgetsWhatItWouldHaveBroughtHoweverItWasSent) {
+    ASSERT_TRUE(GoOnline());
+    Listen();
+    channel->device.Set({550, 1}, "0123");
+    const CFdtVariant id(par::KP);
+    const struct {
+        const char* name;
+        std::function<void()> read;
+        const char* leaves;
+    } ways[] = {
+        {"posted", [&] { EXPECT_EQ(client.ReadParameter(id, &ok), S_OK); }, "EMPTY"},
+        {"waited for", [&] { EXPECT_EQ(client.ReadParameterSync(id, &ok), E_ABORT); }, "EMPTY"},
+        {"in a list", [&] { EXPECT_EQ(client.ReadParameterList(gains, VARIANT_FALSE, &ok), S_FALSE); }, "EMPTY"},
+        {"queued", [&] { Update(L"queued"); }, "EMPTY"},
+        {"direct", [&] { EXPECT_TRUE(FAILED(client.ReadParameterDirect(id, CFdtVariant().Receive()))); }, "UI2 291"},
+    };
+    for (const auto& [name, read, leaves] : ways) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(client.ReadParameterSync(id, &ok), S_OK);
+        ASSERT_EQ(Describe(dtm->GetDeviceValue(par::KP)), "UI2 291");
+        bool late = false;
+        channel->FailNext("read 550.1", BusFault::Late, [&] { late = true; });
+        read();
+        ASSERT_TRUE(Eventually([&] { return late; }, 10000));
+        EXPECT_EQ(Describe(dtm->GetDeviceValue(par::KP)), leaves);
+    }
+}
+
 TEST_P(Connection, NestedRequestsKeepTheirOwnResults) {
     ASSERT_TRUE(GoOnline());
     HRESULT inner = E_PENDING;

@@ -36,7 +36,10 @@ void Subject::AdvanceTo(DtmState state) {
     if (due(dsENVIRONMENT_SET)) InitDeviceType();
     if (due(dsINITIALIZED)) Configure();
     if (due(dsCOMMUNICATIONSET)) ReleaseCommunication();
-    if (due(dsCONFIGURED)) Connect();
+    if (!due(dsCONFIGURED)) return;
+    Connect();
+    // A write of a setting waits for the mode to be read on this link, as a page or an upload reads it.
+    ReadFromDevice(par::TransducerActualMode);
 }
 
 void Subject::PullCable() {

@@ -102,6 +102,7 @@ enum class Way {
     OnlineAgain,
     Upload,
     FailedUpload,
+    PagesRead,
     Load,
 };
 const std::pair<Way, const char*> kWays[] = {
@@ -112,7 +113,8 @@ const std::pair<Way, const char*> kWays[] = {
     {Way::ResetWhoseLinkDrops, "a reset whose link drops"},
     {Way::OnlineAgain, "online again after a lost link"},
     {Way::Upload, "an upload"},
-    {Way::FailedUpload, "an upload that fails"},
+    {Way::FailedUpload, "an upload whose reads of what is not known go unanswered"},
+    {Way::PagesRead, "a page's group read whose reads of what is not known go unanswered"},
     {Way::Load, "a load into the running instance"},
 };
 
@@ -157,10 +159,11 @@ protected:
         if (output == Shut) Read(block.mode, BlockMode::Manual);
     }
 
-    // A forgotten lock counts as on, which plain reads can only tell as such.
+    // A forgotten lock is one that this link read, and whose next read went unanswered.
     void ReadPlainly(const Known& state) {
         if (state.mode) Read(kActualMode, *state.mode);
-        Read(kLock, state.lock.value_or(Locked));
+        Read(kLock, state.lock.value_or(Unlocked));
+        if (!state.lock) TimeOut(kLock);
         if (state.control) Read(kControlMode, *state.control);
         Establish(kAnalog, state.analog);
         Establish(kDiscrete, state.discrete);
@@ -178,6 +181,14 @@ protected:
         Establish(kAnalog, state.analog);
         Establish(kDiscrete, state.discrete);
     }
+    // Nothing is forgotten by hand: the new link knows only what it reads, and forgets the lock only when a read of its
+    // own goes unanswered.
+    void OnANewLink(const Known& state) {
+        GoOnline();
+        if (state.lock) return;
+        Read(kLock, Opposite(state).lock.value());
+        TimeOut(kLock);
+    }
     // What the state does not know, and an earlier link may have left.
     void TimeOutTheUnknown(const Known& state) {
         if (!state.mode) TimeOut(kActualMode);
@@ -187,9 +198,10 @@ protected:
             if ((block == &kAnalog ? state.analog : state.discrete) == NotKnown) TimeOut(block->mode);
     }
 
-    // An upload brings the state, after the device held the values before: the same block modes for what is open,
-    // Auto for what a new mode shuts, and no answer for what is not known.
-    void Upload(const Known& before, const Known& state, bool fails) {
+    // An upload, or a page's group read of the device alone, brings the state after the device held the values
+    // before: the same block modes for what is open, Auto for what a new mode shuts, and no answer for what is not
+    // known.
+    void Upload(const Known& before, const Known& state, bool fails, bool quiet = false) {
         const std::pair<const Block*, Output> blocks[] = {{&kAnalog, state.analog}, {&kDiscrete, state.discrete}};
         ReadPlainly(before);
         for (const auto& [block, output] : blocks) Open(*block, output == Shut ? Auto : BlockMode::Manual);
@@ -202,9 +214,13 @@ protected:
             TimeOutTheUnknown(state);
             if (fails) dtm->result = E_FAIL;
         };
-        VARIANT_BOOL ok = VARIANT_FALSE;
-        ASSERT_EQ(dtm->UploadParameters(nullptr, Bstr(L"job"), &ok), S_OK);
-        EXPECT_EQ(ok, ToVariantBool(!fails));
+        if (quiet) {
+            dtm->ReadParameterGroupQuiet(dtm->GetUploadList(), L"page");
+        } else {
+            VARIANT_BOOL ok = VARIANT_FALSE;
+            ASSERT_EQ(dtm->UploadParameters(nullptr, Bstr(L"job"), &ok), S_OK);
+            EXPECT_EQ(ok, ToVariantBool(!fails));
+        }
         dtm->result = S_OK;
     }
 
@@ -229,16 +245,16 @@ protected:
                 ReadPlainly(before);
                 if (way == Way::ResetWhoseLinkDrops) GoOffline();
                 ASSERT_EQ(dtm->ForgetDeviceValues(), S_OK);
-                if (way == Way::ResetWhoseLinkDrops) GoOnline();
+                if (way == Way::ResetWhoseLinkDrops) OnANewLink(state);
                 return BringAll(state);
             case Way::OnlineAgain:
                 ReadPlainly(before);
                 GoOffline();
-                GoOnline();
-                TimeOutTheUnknown(state);
+                OnANewLink(state);
                 return BringAll(state);
             case Way::Upload:
             case Way::FailedUpload: return Upload(before, state, way == Way::FailedUpload);
+            case Way::PagesRead: return Upload(before, state, false, true);
             case Way::Load: {
                 const auto other = Create<ObservedDtm>();
                 other->StoreValue(par::WriteLockMirror, before.lock.value_or(Unlocked));
@@ -257,7 +273,7 @@ protected:
     Flags Seen() const {
         Flags flags;
         for (const ParInfo& record : dtm->Records())
-            flags[record.m_lId] = record.m_lFlags & (PARAM_OFFLINE_WRITE | PARAM_INVALID);
+            flags[record.m_lId] = record.m_lFlags & (PARAM_OFFLINE_WRITE | PARAM_UNDECIDED | PARAM_INVALID);
         return flags;
     }
     // What the flags open, in the words of OpenedBy.
@@ -282,8 +298,9 @@ protected:
         for (const auto& [id, flags] : expected) {
             if (seen.at(id) == flags) continue;
             const bool editable = seen.at(id) & PARAM_OFFLINE_WRITE, invalid = seen.at(id) & PARAM_INVALID;
+            const bool undecided = seen.at(id) & PARAM_UNDECIDED;
             differences.push_back(std::to_string(id) + (editable ? " editable" : " read-only") +
-                                  (invalid ? ", not valid" : ", valid"));
+                                  (undecided ? " for want of a value" : "") + (invalid ? ", not valid" : ", valid"));
         }
         return differences;
     }
@@ -304,6 +321,187 @@ TEST_F(KnownStates, GiveTheSameFlagsByEveryWayAsByPlainReads) {
                 EXPECT_THAT(Differences(expected, Seen()), IsEmpty());
                 EXPECT_EQ(dtm->openBrackets, 0);
             }
+        }
+    }
+}
+
+// The ways again, each compared right where its last step leaves the flags, before anything is read again: that step
+// is what makes a value not known, and no gate is opened again after it.
+enum class LastStep { TimeOut, CommandsRead, LateWrite, Download, Reset, ResetWhoseLinkDrops, OnlineAgain };
+const std::pair<LastStep, const char*> kLastSteps[] = {
+    {LastStep::TimeOut, "a read's time-out"},
+    {LastStep::CommandsRead, "a command's value that it cannot read again"},
+    {LastStep::LateWrite, "a write answered late"},
+    {LastStep::Download, "a download, during which reads go unanswered"},
+    {LastStep::Reset, "a reset that keeps its link"},
+    {LastStep::ResetWhoseLinkDrops, "a reset whose link drops"},
+    {LastStep::OnlineAgain, "online again after a lost link"},
+};
+
+class KnownStatesAtTheLastStep : public KnownStates {
+protected:
+    // The state, with what it does not know known as the opposite values have it: the last step makes that unknown.
+    static Known Filled(const Known& state) {
+        const Known other = Opposite(state);
+        const auto output = [](Output known) { return known == NotKnown ? Opened : known; };
+        return {"filled",
+                state.mode ? state.mode : other.mode,
+                state.lock ? state.lock : other.lock,
+                state.control ? state.control : other.control,
+                output(state.analog),
+                output(state.discrete)};
+    }
+    static bool KnowsNothing(const Known& state) {
+        return !state.mode && !state.lock && !state.control && state.analog == NotKnown && state.discrete == NotKnown;
+    }
+
+    // What the state does not know, by one name of each record where the way knows only one.
+    void MakeUnknown(LastStep step, const Known& state) {
+        const std::pair<const Record*, bool> records[] = {
+            {&kActualMode, !state.mode},
+            {&kLock, !state.lock},
+            {&kControlMode, !state.control},
+            {&kAOMode, state.analog == NotKnown},
+            {&kDOMode, state.discrete == NotKnown},
+        };
+        for (const auto& [record, unknown] : records) {
+            if (!unknown) continue;
+            const ParameterId name = step == LastStep::CommandsRead ? record->command
+                                     : step == LastStep::LateWrite  ? record->written
+                                                                    : par::None;
+            if (name == par::None)
+                TimeOut(*record);
+            else
+                Forget(name);
+        }
+    }
+
+    // False where the way cannot end in the state.
+    bool Take(LastStep step, bool fromTheSame, const Known& state) {
+        const bool forgetsEverything =
+            step == LastStep::Reset || step == LastStep::ResetWhoseLinkDrops || step == LastStep::OnlineAgain;
+        if (forgetsEverything && !KnowsNothing(state)) return false;
+        Connect();
+        if (!fromTheSame) ReadPlainly(Opposite(state));
+        ReadPlainly(Filled(state));
+        switch (step) {
+            case LastStep::TimeOut:
+            case LastStep::CommandsRead:
+            case LastStep::LateWrite: MakeUnknown(step, state); break;
+            case LastStep::Download: {
+                dtm->duringTransfer = [&](const VARIANT&) { MakeUnknown(step, state); };
+                VARIANT_BOOL ok = VARIANT_FALSE;
+                EXPECT_EQ(dtm->DownloadParameters(nullptr, Bstr(L"job"), &ok), S_OK);
+                dtm->duringTransfer = [](const VARIANT&) {};
+                break;
+            }
+            case LastStep::Reset: EXPECT_EQ(dtm->ForgetDeviceValues(), S_OK); break;
+            case LastStep::ResetWhoseLinkDrops:
+                GoOffline();
+                EXPECT_EQ(dtm->ForgetDeviceValues(), S_OK);
+                GoOnline();
+                break;
+            case LastStep::OnlineAgain:
+                GoOffline();
+                GoOnline();
+                break;
+        }
+        return true;
+    }
+
+    // The names of each record whose value the DTM holds: a record is known or not known as a whole.
+    std::vector<ParameterId> KnownNames() const {
+        std::vector<ParameterId> known;
+        for (const Record* record : {&kActualMode, &kLock, &kControlMode, &kAOMode, &kDOMode})
+            for (const ParameterId id : record->names)
+                if (!dtm->GetDeviceValue(id).IsEmpty()) known.push_back(id);
+        return known;
+    }
+    static std::vector<ParameterId> KnownNamesOf(const Known& state) {
+        const std::pair<const Record*, bool> records[] = {
+            {&kActualMode, state.mode.has_value()},     {&kLock, state.lock.has_value()},
+            {&kControlMode, state.control.has_value()}, {&kAOMode, state.analog != NotKnown},
+            {&kDOMode, state.discrete != NotKnown},
+        };
+        std::vector<ParameterId> known;
+        for (const auto& [record, isKnown] : records)
+            if (isKnown) known.insert(known.end(), record->names.begin(), record->names.end());
+        return known;
+    }
+
+    // The data set of the instance, loaded into one that has never been online; and its gates, which are not stored.
+    Flags LoadedOffline() const {
+        const auto stream = CreateMemoryStream();
+        VARIANT_BOOL done = VARIANT_FALSE;
+        EXPECT_EQ(dtm->SaveParameters(stream.Get(), &done), S_OK);
+        const auto offline = Create<ObservedDtm>();
+        offline->state = dsCOMMUNICATIONSET;
+        EXPECT_EQ(offline->LoadParameters(CreateMemoryStream(ContentOf(stream.Get())).Get(), &done), S_OK);
+        for (const Block* block : {&kAnalog, &kDiscrete}) offline->StoreValue(block->gate, dtm->GetValue(block->gate));
+        Flags flags;
+        for (const ParInfo& record : offline->Records())
+            flags[record.m_lId] = record.m_lFlags & (PARAM_OFFLINE_WRITE | PARAM_UNDECIDED | PARAM_INVALID);
+        return flags;
+    }
+};
+
+TEST_F(KnownStatesAtTheLastStep, GiveTheSameFlagsAsPlainReads) {
+    for (const Known& state : kStates) {
+        Connect();
+        ReadPlainly(state);
+        const Flags expected = Seen();
+        SCOPED_TRACE(state.name);
+        ASSERT_EQ(OpenedBy(expected), ExpectedOpen(state));
+        for (const auto& [step, stepName] : kLastSteps) {
+            for (const bool fromTheSame : {true, false}) {
+                SCOPED_TRACE(std::string(state.name) + ", by " + stepName +
+                             (fromTheSame ? ", from the same" : ", from the opposite"));
+                if (!Take(step, fromTheSame, state)) continue;
+                EXPECT_THAT(Differences(expected, Seen()), IsEmpty());
+                EXPECT_THAT(KnownNames(), ElementsAreArray(KnownNamesOf(state)));
+            }
+        }
+    }
+}
+
+// An output that its gate opened on the last link stays shut on the next, though its block's mode comes again as it
+// was and nothing is forgotten: the opening was an event of the last link.
+TEST_F(KnownStatesAtTheLastStep, AnOutputOpenedOnTheLastLinkStaysShutOnTheNext) {
+    const Known opened = kStates[0];
+    Connect();
+    ReadPlainly(opened);
+    ASSERT_THAT(OpenedBy(Seen()), Contains("analog output"));
+    GoOffline();
+    GoOnline();
+    Read(kActualMode, *opened.mode);
+    Read(kLock, *opened.lock);
+    Read(kControlMode, *opened.control);
+    for (const Block* block : {&kAnalog, &kDiscrete}) Read(block->mode, BlockMode::Manual);
+    const std::vector<std::string> open = OpenedBy(Seen());
+    EXPECT_THAT(open, Not(Contains("analog output")));
+    EXPECT_THAT(open, Not(Contains("discrete outputs")));
+}
+
+// Offline nothing of the last link decides: the flags are those of the same data set loaded into an instance that has
+// never been online, and a gate opened offline opens no output, since no data set holds a block's mode.
+TEST_F(KnownStatesAtTheLastStep, OfflineGiveTheFlagsOfTheDataSetAlone) {
+    for (const Known& state : kStates) {
+        for (const bool fromTheSame : {true, false}) {
+            SCOPED_TRACE(std::string(state.name) + (fromTheSame ? ", from the same" : ", from the opposite"));
+            Connect();
+            if (!fromTheSame) ReadPlainly(Opposite(state));
+            ReadPlainly(state);
+            GoOffline();
+            const Flags offline = Seen();
+            EXPECT_THAT(Differences(LoadedOffline(), offline), IsEmpty());
+            for (const Block* block : {&kAnalog, &kDiscrete}) {
+                dtm->StoreValue(block->gate, BYTE{0});
+                dtm->StoreValue(block->gate, block->open);
+            }
+            const std::vector<std::string> opened = OpenedBy(Seen());
+            for (const char* output : {"analog output", "discrete outputs", "analog block's mode", "open block's mode"})
+                EXPECT_THAT(opened, Not(Contains(output)));
+            EXPECT_THAT(Differences(offline, Seen()), IsEmpty());
         }
     }
 }

@@ -298,8 +298,6 @@ TEST_F(ForgottenValues, OnlineAgainAfterALostLinkNeitherBlocksModeIsEditable) {
     dtm.channel->AbortLink();
     ASSERT_TRUE(dtm.Reaches(dsCOMMUNICATIONSET));
     dtm.TakeMessages();
-    // As a reset does whose link dropped before the device answered.
-    ASSERT_EQ(dtm.As<IqvFdtDeviceValues>()->ForgetDeviceValues(), S_OK);
     Bstr status;
     ASSERT_EQ(dtm.As<IDtmOnlineDiagnosis>()->GetDeviceStatus(status.Receive()), S_OK);
     ASSERT_EQ(dtm.State(), dsONLINE);

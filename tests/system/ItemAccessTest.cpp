@@ -185,9 +185,11 @@ class DeviceItems : public testing::Test {
 protected:
     DeviceItems() { dtm.SetUpNew(); }
 
+    // Out of service, which this link has read: a write of what only out of service allows waits for that.
     void GoOnline() {
         dtm.channel->device.TakeOutOfService();
         dtm.Connect();
+        ASSERT_TRUE(dtm.ReadFromDevice(par::TransducerActualMode));
     }
 
     std::wstring Response(const char* method, const std::wstring& invokeId) const {

@@ -119,11 +119,11 @@ TEST_F(UnansweredRead, ForgetsAValueThatOnlyAnEarlierLinkBrought) {
     EXPECT_THAT(dtm.TakeMessages(), ElementsAre(L"Failed to connect to Device. Please Disconnect from Device"));
 
     // The frame asks for the device's status, so the DTM goes online again. The reads for that answer their caller
-    // alone, and the 121 from the first link stays, though the device now holds 122.
+    // alone, and the 121 from the first link passes for nothing on this one, where the device now holds 122.
     dtm.channel->device.Set({550, 1}, "007A");
     ASSERT_EQ(dtm.As<IDtmOnlineDiagnosis>()->GetDeviceStatus(status.Receive()), S_OK);
     ASSERT_EQ(dtm.State(), dsONLINE);
-    ASSERT_EQ(dtm.DeviceValue(par::KP), "UI2 121");
+    EXPECT_EQ(dtm.DeviceValue(par::KP), "EMPTY");
     // So a mark of the first link, were it kept while the count began again, would pass for an answer after the read.
     ASSERT_LT(answers, answersOfTheFirstLink);
 
