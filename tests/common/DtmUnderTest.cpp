@@ -6,6 +6,7 @@
 #include "parameters/ParameterFlags.h"
 #include "platform/Scope.h"
 #include "support/ListStore.h"
+#include "support/VariantConversion.h"
 #include "support/xml/XmlQuery.h"
 
 namespace {
@@ -24,6 +25,12 @@ std::string DtmUnderTest::Value(ULONG id) const {
     Variant value;
     ThrowIfFailed(As<IqvFdtParameterHandler4>()->GetParameterValue(Variant(id), value.Receive()));
     return Describe(value);
+}
+
+ULONG DtmUnderTest::Flags(ULONG id) const {
+    Variant flags;
+    ThrowIfFailed(As<IqvFdtParameterInfo>()->GetInfo(Variant(id), Variant(PARINFO_FLAGS), flags.Receive()));
+    return VariantToULong(flags);
 }
 
 std::string DtmUnderTest::DeviceValue(ULONG id) const {

@@ -24,6 +24,8 @@ public:
     std::string Value(ULONG id) const;
     std::string DeviceValue(ULONG id) const;
     void SetValue(ULONG id, const Variant& value) const;
+    // The parameter's flags, as a frame reads them.
+    ULONG Flags(ULONG id) const;
 
     // Whether the DTM reports success.
     bool ReadFromDevice(ULONG id) const;

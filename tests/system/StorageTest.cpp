@@ -684,12 +684,8 @@ TEST_F(Storage, ALoadLeavesARunningInstanceWhatItsUserMayEdit) {
     const Bytes image = dtm.Save();
     const auto editable = [](const DtmUnderTest& instance) {
         std::vector<ULONG> editable;
-        for (const ULONG id : {ULONG{par::Tag}, ULONG{par::KP}, ULONG{par::UserSet100}}) {
-            Variant flags;
-            ThrowIfFailed(
-                instance.As<IqvFdtParameterInfo>()->GetInfo(Variant(id), Variant(PARINFO_FLAGS), flags.Receive()));
-            if (flags.ulVal & PARAM_OFFLINE_WRITE) editable.push_back(id);
-        }
+        for (const ULONG id : {ULONG{par::Tag}, ULONG{par::KP}, ULONG{par::UserSet100}})
+            if (instance.Flags(id) & PARAM_OFFLINE_WRITE) editable.push_back(id);
         return editable;
     };
     DtmUnderTest observer({.userLevel = L"observer"}), maintenance;

@@ -16,12 +16,8 @@ using testing::IsEmpty;
 // governs, and two that the rules do.
 std::vector<ULONG> Editable(const DtmUnderTest& instance) {
     std::vector<ULONG> editable;
-    for (const ULONG id : {ULONG{par::Tag}, ULONG{par::KP}, ULONG{par::UserSet100}}) {
-        Variant flags;
-        ThrowIfFailed(
-            instance.As<IqvFdtParameterInfo>()->GetInfo(Variant(id), Variant(PARINFO_FLAGS), flags.Receive()));
-        if (flags.ulVal & PARAM_OFFLINE_WRITE) editable.push_back(id);
-    }
+    for (const ULONG id : {ULONG{par::Tag}, ULONG{par::KP}, ULONG{par::UserSet100}})
+        if (instance.Flags(id) & PARAM_OFFLINE_WRITE) editable.push_back(id);
     return editable;
 }
 
