@@ -55,8 +55,11 @@ struct UnansweredRead : testing::Test, DeviceWindowUnderTest {
         dtm.channel->onAnswer = nullptr;
     }
 
+    // The page's own first reads end before the test's read: one of them, left unanswered, would forget the value too.
     void OpenParameters() {
+        const DtmUnderTest::ReadWatch reads(dtm);
         Open(L"Control Parameters");
+        ASSERT_TRUE(reads.Settle());
         ASSERT_TRUE(Eventually([&] { return !Text(IDC_KP).empty(); }));
     }
 
