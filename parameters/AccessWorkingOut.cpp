@@ -14,10 +14,9 @@ constexpr ULONG kDecidedFlags = PARAM_OFFLINE_WRITE | PARAM_UNDECIDED | PARAM_IN
 
 void CqvFDT_ParameterHandlerImpl::DtmStateChanged() {
     const KnownValuesChange change(*this);
-    if (DeviceIsOnline())
-        for (const ParameterId id : ClearDeviceValues())
-            if (HasParameter(id)) TellForgotten(id);
-    OnDtmStateChanged();
+    if (!DeviceIsOnline()) return;
+    for (const ParameterId id : ClearDeviceValues())
+        if (HasParameter(id)) TellForgotten(id);
 }
 
 void CqvFDT_ParameterHandlerImpl::SetUserLevel(std::optional<ULONG> level) {

@@ -134,19 +134,12 @@ void PositionerParameterHandler::NoteBlockMode(OutputBlock block) {
     m_modesTold[block] = ByteOf(told);
 }
 
-void PositionerParameterHandler::EndOpenings() {
+// Nothing that the device told before stands for what it holds now, so no opening lasts.
+void PositionerParameterHandler::OnDeviceValuesForgotten() {
     for (const OutputBlock block : {kAnalog, kDiscrete}) {
         m_outputsOpened[block] = false;
         m_modesTold[block].reset();
     }
-}
-
-void PositionerParameterHandler::OnDtmStateChanged() {
-    EndOpenings();
-}
-
-void PositionerParameterHandler::OnDeviceValuesForgotten() {
-    EndOpenings();
 }
 
 CFdtVariant PositionerParameterHandler::PresentValue(ParameterId id) const {

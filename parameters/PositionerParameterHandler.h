@@ -16,7 +16,6 @@ protected:
     std::optional<Access> GetParameterEditable(ParameterId target) const override;
     CFdtVariant GetRelatedValue(const Relation& relation) override;
     void KnownValueChanged(ParameterId id, ValueSource source, const CFdtVariant& before) override;
-    void OnDtmStateChanged() override;
     void OnDeviceValuesForgotten() override;
 
 private:
@@ -37,12 +36,11 @@ private:
     // The gate's opening ends at a new block mode: one that the device tells and that differs from the last it told.
     // A mode only not known for a moment ends nothing.
     void NoteBlockMode(OutputBlock block);
-    // Nothing that the device told before stands for what it holds now, so no opening lasts.
-    void EndOpenings();
 
     // Whether the block's gate opened its values since the device last told a new mode of the block. This is the one
     // fact of the rules that only an event can teach; with the last mode told, kept while the mode is not known for a
-    // moment, it ends when the link comes or goes and when every device value is forgotten at once, as by a reset.
+    // moment, it ends when every device value is forgotten at once: at a new link, and after a reset. Offline it
+    // decides nothing, since no output opens without its block's mode.
     bool m_outputsOpened[kOutputBlocks] = {};
     std::optional<BYTE> m_modesTold[kOutputBlocks];
 };

@@ -90,9 +90,11 @@ void CqvFDT_ParameterHandlerImpl::SetMember(ParameterId id, ParameterMember memb
 
 std::vector<ParameterId> CqvFDT_ParameterHandlerImpl::ClearDeviceValues() {
     const KnownValuesChange change(*this);
-    std::vector<ParameterId> cleared = ParameterIds();
-    std::erase_if(cleared, [this](ParameterId id) { return GetDeviceValue(id).IsEmpty(); });
-    for (const ParameterId id : ParameterIds()) SetDeviceValue(id, {});
+    std::vector<ParameterId> cleared;
+    for (const ParameterId id : ParameterIds()) {
+        if (!GetDeviceValue(id).IsEmpty()) cleared.push_back(id);
+        SetDeviceValue(id, {});
+    }
     m_forgotten.clear();
     OnDeviceValuesForgotten();
     return cleared;

@@ -208,8 +208,6 @@ protected:
     // A value has changed in the device (the data set's, for DataSet), or has been forgotten. For the facts that only
     // an event can teach the rules.
     virtual void KnownValueChanged(ParameterId, ValueSource, const CFdtVariant& /*before*/) {}
-    // After the DTM came online or went offline.
-    virtual void OnDtmStateChanged() {}
     // Every device value has been forgotten at once, at a new link or after a reset: nothing that the device told
     // before tells what it holds now.
     virtual void OnDeviceValuesForgotten() {}
