@@ -269,13 +269,14 @@ protected:
         }
     }
 
-    // Whether each parameter may be edited and whether it applies.
-    Flags Seen() const {
+    // Whether each parameter of the instance may be edited, or waits for a value to decide it, and whether it applies.
+    static Flags FlagsOf(const ObservedDtm& instance) {
         Flags flags;
-        for (const ParInfo& record : dtm->Records())
+        for (const ParInfo& record : instance.Records())
             flags[record.m_lId] = record.m_lFlags & (PARAM_OFFLINE_WRITE | PARAM_UNDECIDED | PARAM_INVALID);
         return flags;
     }
+    Flags Seen() const { return FlagsOf(*dtm.Get()); }
     // What the flags open, in the words of OpenedBy.
     static std::vector<std::string> OpenedBy(const Flags& flags) {
         std::vector<std::string> opened;
@@ -304,25 +305,35 @@ protected:
         }
         return differences;
     }
-};
 
-TEST_F(KnownStates, GiveTheSameFlagsByEveryWayAsByPlainReads) {
-    for (const Known& state : kStates) {
-        Connect();
-        ReadPlainly(state);
-        const Flags expected = Seen();
-        SCOPED_TRACE(state.name);
-        ASSERT_EQ(OpenedBy(expected), ExpectedOpen(state));
-        for (const auto& [way, wayName] : kWays) {
-            for (const bool fromTheSame : {true, false}) {
-                SCOPED_TRACE(std::string(state.name) + ", by " + wayName +
-                             (fromTheSame ? ", from the same" : ", from the opposite"));
-                Take(way, fromTheSame ? state : Opposite(state), state);
-                EXPECT_THAT(Differences(expected, Seen()), IsEmpty());
-                EXPECT_EQ(dtm->openBrackets, 0);
+    // For each state, the flags that plain reads give it, against those that each way leaves, from the same values and
+    // from the opposite ones. A way answers whether it can end in the state at all.
+    template <class Way, size_t kCount>
+    void CompareWithPlainReads(const std::pair<Way, const char*> (&ways)[kCount], const auto& take) {
+        for (const Known& state : kStates) {
+            Connect();
+            ReadPlainly(state);
+            const Flags expected = Seen();
+            SCOPED_TRACE(state.name);
+            ASSERT_EQ(OpenedBy(expected), ExpectedOpen(state));
+            for (const auto& [way, wayName] : ways) {
+                for (const bool fromTheSame : {true, false}) {
+                    SCOPED_TRACE(std::string(state.name) + ", by " + wayName +
+                                 (fromTheSame ? ", from the same" : ", from the opposite"));
+                    if (!take(way, fromTheSame, state)) continue;
+                    EXPECT_THAT(Differences(expected, Seen()), IsEmpty());
+                }
             }
         }
     }
+};
+
+TEST_F(KnownStates, GiveTheSameFlagsByEveryWayAsByPlainReads) {
+    CompareWithPlainReads(kWays, [this](Way way, bool fromTheSame, const Known& state) {
+        Take(way, fromTheSame ? state : Opposite(state), state);
+        EXPECT_EQ(dtm->openBrackets, 0);
+        return true;
+    });
 }
 
 // The ways again, each compared right where its last step leaves the flags, before anything is read again: that step
@@ -438,30 +449,16 @@ protected:
         offline->state = dsCOMMUNICATIONSET;
         EXPECT_EQ(offline->LoadParameters(CreateMemoryStream(ContentOf(stream.Get())).Get(), &done), S_OK);
         for (const Block* block : {&kAnalog, &kDiscrete}) offline->StoreValue(block->gate, dtm->GetValue(block->gate));
-        Flags flags;
-        for (const ParInfo& record : offline->Records())
-            flags[record.m_lId] = record.m_lFlags & (PARAM_OFFLINE_WRITE | PARAM_UNDECIDED | PARAM_INVALID);
-        return flags;
+        return FlagsOf(*offline.Get());
     }
 };
 
 TEST_F(KnownStatesAtTheLastStep, GiveTheSameFlagsAsPlainReads) {
-    for (const Known& state : kStates) {
-        Connect();
-        ReadPlainly(state);
-        const Flags expected = Seen();
-        SCOPED_TRACE(state.name);
-        ASSERT_EQ(OpenedBy(expected), ExpectedOpen(state));
-        for (const auto& [step, stepName] : kLastSteps) {
-            for (const bool fromTheSame : {true, false}) {
-                SCOPED_TRACE(std::string(state.name) + ", by " + stepName +
-                             (fromTheSame ? ", from the same" : ", from the opposite"));
-                if (!Take(step, fromTheSame, state)) continue;
-                EXPECT_THAT(Differences(expected, Seen()), IsEmpty());
-                EXPECT_THAT(KnownNames(), ElementsAreArray(KnownNamesOf(state)));
-            }
-        }
-    }
+    CompareWithPlainReads(kLastSteps, [this](LastStep step, bool fromTheSame, const Known& state) {
+        if (!Take(step, fromTheSame, state)) return false;
+        EXPECT_THAT(KnownNames(), ElementsAreArray(KnownNamesOf(state)));
+        return true;
+    });
 }
 
 // An output that its gate opened on the last link stays shut on the next, though its block's mode comes again as it
