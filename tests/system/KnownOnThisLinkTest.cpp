@@ -118,7 +118,6 @@ TEST_F(KnownOnThisLink, AnUploadWhoseReadOfTheModeGoesUnansweredLeavesTheModeNot
 // The position output, opened by its gate in Man; then every read of the analog block's record that the page makes by
 // itself goes unanswered. Once the first of them has waited out its time, the mode is not known and the output locks.
 TEST_F(KnownOnThisLink, APageWhoseReadsOfItsBlocksModeGoUnansweredLocksItsOutput) {
-    constexpr DWORD kReadPeriodMs = 2000, kTimeoutMs = 5000;
     device.Set({od::AnalogMode, od::kTarget}, kManual);
     OpenSettled(L"Position Control");
     Click(kOpenOutputControl);
@@ -131,9 +130,9 @@ TEST_F(KnownOnThisLink, APageWhoseReadsOfItsBlocksModeGoUnansweredLocksItsOutput
         return BusFault::Silence;
     };
     const auto locked = [&] { return Text(kBlockActualMode).empty() && !IsEnabled(kPositionOutput); };
-    ASSERT_TRUE(Eventually(locked, kReadPeriodMs + kTimeoutMs + kEventuallyMs));
+    ASSERT_TRUE(Eventually(locked, kBlockModeReadMs + kAnswerTimeOutMs + kEventuallyMs));
     ASSERT_TRUE(asked);
-    EXPECT_GE(GetTickCount64() - *asked, kTimeoutMs - 100);
+    EXPECT_GE(GetTickCount64() - *asked, kAnswerTimeOutMs - 100);
     EXPECT_EQ(dtm.DeviceValue(par::AOActualMode), "EMPTY");
     EXPECT_FALSE(Editable(par::AOOutValue));
     EXPECT_THAT(dtm.channel->Traffic("write 619"), IsEmpty());

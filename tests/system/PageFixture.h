@@ -1,5 +1,6 @@
 #pragma once
 
+#include "communication/connection/qvFDT_BaseConnectionImpl.h"
 #include "parameters/ParameterFlags.h"
 #include "support/VariantConversion.h"
 #include "tests/common/DeviceWindowUnderTest.h"
@@ -11,6 +12,8 @@ protected:
     using Texts = std::vector<std::string>;
 
     static constexpr int kApply = 103;
+    // How often Position Control reads its block's actual mode, and how long the DTM waits for the answer to a read.
+    static constexpr DWORD kBlockModeReadMs = 2000, kAnswerTimeOutMs = CqvFDT_BaseConnectionImpl::kRequestTimeoutMs;
 
     PageFixture() { dtm.SetUpNew(); }
 

@@ -173,12 +173,11 @@ TEST_F(ValveControlPages, AnOutputWhoseReadGoesUnansweredShowsThatItHasNoDeviceV
                               [&](const BusRequest& request) { answered += request.Text().starts_with("read 619."); });
     device.Set({od::AnalogMode, od::kTarget}, kManual);
 
-    // The block's mode is read every 2 s, and the output's read that its new mode sets off is given up after 5 s.
-    constexpr DWORD kModeReadMs = 2000, kAnswerTimeOutMs = 5000;
+    // The block's mode is read by itself, and the output's read that its new mode sets off is given up in time.
     const auto marked = [&] { return Marker(position::kOutput) + Marker(position::kQuality) == L"??"; };
-    ASSERT_TRUE(Eventually(marked, kModeReadMs + kAnswerTimeOutMs + kEventuallyMs));
+    ASSERT_TRUE(Eventually(marked, kBlockModeReadMs + kAnswerTimeOutMs + kEventuallyMs));
     ASSERT_TRUE(asked);
-    EXPECT_GE(GetTickCount64() - *asked, 4900u);
+    EXPECT_GE(GetTickCount64() - *asked, kAnswerTimeOutMs - 100);
     EXPECT_EQ(dtm.DeviceValue(par::AOOutValue), "EMPTY");
 
     ASSERT_TRUE(Eventually([&] { return answered == 2; }));
