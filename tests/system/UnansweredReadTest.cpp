@@ -55,11 +55,8 @@ struct UnansweredRead : testing::Test, DeviceWindowUnderTest {
         dtm.channel->onAnswer = nullptr;
     }
 
-    // The page's own first reads end before the test's read: one of them, left unanswered, would forget the value too.
     void OpenParameters() {
-        const DtmUnderTest::ReadWatch reads(dtm);
         Open(L"Control Parameters");
-        ASSERT_TRUE(reads.Settle());
         ASSERT_TRUE(Eventually([&] { return !Text(IDC_KP).empty(); }));
     }
 
@@ -87,6 +84,14 @@ struct UnansweredRead : testing::Test, DeviceWindowUnderTest {
 TEST_F(UnansweredRead, LeavesTheValueThatAConfirmedWriteBrought) {
     dtm.channel->device.TakeOutOfService();
     OpenParameters();
+    // Only the posted read is held back. A read that the page makes by itself after the write, and that the device left
+    // unanswered, would rightly forget the value too; answered, it brings what the write left.
+    bool heldBackSent = false;
+    dtm.channel->faultOf = [&](const BusRequest& request) {
+        if (!waiting || heldBackSent || request.Text() != heldBack.onTheBus) return BusFault::None;
+        heldBackSent = true;
+        return BusFault::Late;
+    };
     Type(IDC_KP, L"120");
     PostRead();
     Click(IDC_APPLY);
