@@ -158,8 +158,6 @@ bool DeviceCommand::Fetch(ParameterId id) {
     const auto outcome = m_dtm.ReadDeviceWithOutcome(id);
     KeepWaitCursor();
     if (outcome == Unanswered) {
-        // Whatever the device holds now, it did not say.
-        m_dtm.ForgetDeviceValue(id);
         if (!m_silent) m_silent = id;
         m_unreadSinceTheSilence.push_back(id);
         m_readsStopped = true;
